@@ -1,0 +1,23 @@
+#include "platform/prefs/player_prefs.h"
+
+namespace qf {
+namespace {
+// Never destroyed: the app calls Close() at quit, and a store outliving static destruction
+// cannot log into an already destroyed logger.
+PrefsStore*& Instance() {
+  static PrefsStore* store = new PrefsStore();
+  return store;
+}
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& path, std::string* error) { return Current().Open(path, error); }
+void PlayerPrefs::Close() { Current().Close(); }
+
+void PlayerPrefs::UseMemoryStore() {
+  delete Instance();  // saves a file-backed store first
+  Instance() = new PrefsStore();
+}
+
+PrefsStore& PlayerPrefs::Current() { return *Instance(); }
+
+}  // namespace qf

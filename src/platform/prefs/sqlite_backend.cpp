@@ -1,0 +1,242 @@
+// SQLite store: one row per key in WAL mode with synchronous=FULL. A Save is one
+// transaction that rewrites only the changed rows, so its cost does not grow with the
+// number of keys, and another process (quillfen-data) editing other keys is not overwritten.
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/prefs/prefs_backend.h"
+
+namespace qf {
+namespace {
+
+// Marks the file as ours ("QFPR"), so another SQLite database under our name is not mistaken for a store.
+constexpr int32_t kApplicationId = 0x51465052;
+constexpr int kFormatVersion = 1;
+
+class SqliteBackend final : public PrefsBackend {
+ public:
+  explicit SqliteBackend(std::string path) : path_(std::move(path)) {}
+  ~SqliteBackend() override { CloseDb(); }
+
+  LoadResult Load(PrefsMap& out, std::string* message) override {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, message);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+
+    int64_t appId = 0, version = 0, tables = 0;
+    if ((rc = QueryInt("PRAGMA application_id", &appId)) != SQLITE_OK ||
+        (rc = QueryInt("PRAGMA user_version", &version)) != SQLITE_OK ||
+        (rc = QueryInt("SELECT count(*) FROM sqlite_schema", &tables)) != SQLITE_OK) {
+      return Fail(rc, message);
+    }
+    if (appId == 0 && tables == 0) return Create(message);  // new (or empty) file
+    if (appId != kApplicationId) {
+      *message = "not a preferences store (another SQLite database)";
+      return CloseWith(LoadResult::Damaged);
+    }
+    if (version > kFormatVersion) {
+      *message = "written by a newer version of the game (format " + std::to_string(version) + ")";
+      return CloseWith(LoadResult::Failed);
+    }
+    std::string check;
+    if ((rc = QueryText("PRAGMA quick_check", &check)) != SQLITE_OK) return Fail(rc, message);
+    if (check != "ok") {
+      *message = "integrity check failed: " + check;
+      return CloseWith(LoadResult::Damaged);
+    }
+    if (LoadResult r = ReadRows(out, message); r != LoadResult::Ok) return CloseWith(r);
+    return Configure(message);
+  }
+
+  bool Write(const PrefsMap& all, const std::set<std::string>& changed, std::string* error) override {
+    if (!db_) {
+      *error = "store is not open";
+      return false;
+    }
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    for (const std::string& key : changed) {
+      auto it = all.find(key);
+      sqlite3_stmt* st = it == all.end() ? delete_ : upsert_;
+      sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (it != all.end()) {
+        const PrefsValue& v = it->second;
+        sqlite3_bind_int(st, 2, static_cast<int>(v.index()));
+        if (const int32_t* i = std::get_if<int32_t>(&v)) sqlite3_bind_int(st, 3, *i);
+        if (const float* f = std::get_if<float>(&v)) sqlite3_bind_double(st, 3, *f);
+        if (const std::string* s = std::get_if<std::string>(&v)) {
+          sqlite3_bind_text(st, 3, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+        }
+      }
+      int rc = sqlite3_step(st);
+      sqlite3_reset(st);
+      sqlite3_clear_bindings(st);
+      if (rc != SQLITE_DONE) {
+        *error = sqlite3_errmsg(db_);
+        Exec("ROLLBACK", nullptr);
+        return false;
+      }
+    }
+    if (!Exec("COMMIT", error)) {
+      Exec("ROLLBACK", nullptr);
+      return false;
+    }
+    return true;
+  }
+
+  std::vector<std::string> Files() const override { return {path_, path_ + "-wal"}; }
+  std::vector<std::string> ScratchFiles() const override { return {path_ + "-shm"}; }
+
+ private:
+  static bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  }
+
+  LoadResult Fail(int rc, std::string* message) {
+    *message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    return CloseWith(IsDamage(rc) ? LoadResult::Damaged : LoadResult::Failed);
+  }
+
+  LoadResult CloseWith(LoadResult r) {
+    CloseDb();
+    return r;
+  }
+
+  void CloseDb() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    upsert_ = delete_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+
+  bool Exec(const char* sql, std::string* error) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+  }
+
+  int QueryInt(const char* sql, int64_t* out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        *out = sqlite3_column_int64(st, 0);
+        rc = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(st);
+    return rc;
+  }
+
+  int QueryText(const char* sql, std::string* out) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        *out = t ? reinterpret_cast<const char*>(t) : "";
+        rc = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(st);
+    return rc;
+  }
+
+  LoadResult ReadRows(PrefsMap& out, std::string* message) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+      *message = std::string("unexpected layout: ") + sqlite3_errmsg(db_);
+      sqlite3_finalize(st);
+      return IsDamage(rc) || (rc & 0xff) == SQLITE_ERROR ? LoadResult::Damaged : LoadResult::Failed;
+    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const unsigned char* keyText = sqlite3_column_text(st, 0);
+      std::string key = keyText ? std::string(reinterpret_cast<const char*>(keyText),
+                                              static_cast<size_t>(sqlite3_column_bytes(st, 0)))
+                                : std::string();
+      int type = sqlite3_column_int(st, 1);
+      int valueType = sqlite3_column_type(st, 2);
+      bool ok = false;
+      if (!keyText) {
+        // a NULL key is never written by us
+      } else if (type == static_cast<int>(PrefsType::Int) && valueType == SQLITE_INTEGER) {
+        int64_t v = sqlite3_column_int64(st, 2);
+        ok = v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+        if (ok) out[key] = static_cast<int32_t>(v);
+      } else if (type == static_cast<int>(PrefsType::Float) &&
+                 (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER || valueType == SQLITE_NULL)) {
+        // SQLite stores NaN as NULL.
+        out[key] = valueType == SQLITE_NULL ? std::nanf("") : static_cast<float>(sqlite3_column_double(st, 2));
+        ok = true;
+      } else if (type == static_cast<int>(PrefsType::String) && valueType == SQLITE_TEXT) {
+        out[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                               static_cast<size_t>(sqlite3_column_bytes(st, 2)));
+        ok = true;
+      }
+      if (!ok) {
+        *message = "bad value for key \"" + key + "\"";
+        sqlite3_finalize(st);
+        return LoadResult::Damaged;
+      }
+    }
+    if (rc != SQLITE_DONE) {
+      *message = sqlite3_errmsg(db_);
+      sqlite3_finalize(st);
+      return IsDamage(rc) ? LoadResult::Damaged : LoadResult::Failed;
+    }
+    sqlite3_finalize(st);
+    return LoadResult::Ok;
+  }
+
+  LoadResult Create(std::string* message) {
+    std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version = " + std::to_string(kFormatVersion) +
+                      "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+                      " WITHOUT ROWID";
+    if (!Exec(sql.c_str(), message)) return CloseWith(LoadResult::Failed);
+    return Configure(message);
+  }
+
+  LoadResult Configure(std::string* message) {
+    std::string mode;
+    int rc = QueryText("PRAGMA journal_mode = WAL", &mode);
+    if (rc != SQLITE_OK || mode != "wal") {
+      *message = rc != SQLITE_OK ? sqlite3_errmsg(db_) : "cannot switch to WAL mode (" + mode + ")";
+      return CloseWith(LoadResult::Failed);
+    }
+    // A commit is durable once COMMIT returns; checkpoint every 256 pages to keep the WAL near 1 MiB.
+    if (!Exec("PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 256", message)) {
+      return CloseWith(LoadResult::Failed);
+    }
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &upsert_,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &delete_, nullptr) != SQLITE_OK) {
+      *message = sqlite3_errmsg(db_);
+      return CloseWith(LoadResult::Failed);
+    }
+    return LoadResult::Ok;
+  }
+
+  std::string path_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefsBackend> MakeSqliteBackend(const std::string& path) {
+  return std::make_unique<SqliteBackend>(path);
+}
+
+}  // namespace qf
