@@ -1,0 +1,203 @@
+// Engine: owns every object of a run and drives the frame loop.
+// Frame order: input → pending Starts → fixed steps (FixedUpdate on all, then systems' fixed step:
+// physics and its callbacks) as many as scaled time requires → pending Starts → Update → timers
+// and routines that are due → LateUpdate → render → interface → end-of-frame routines → present →
+// deferred destroys → scene activation.
+// One engine is current at a time (Engine::Current); the static facades (Time, SceneManager,
+// Resources, GameObject::Find...) act on it. Tests create their own Engine per case.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/async_operation.h"
+#include "platform/core/component.h"
+#include "platform/core/engine_system.h"
+#include "platform/core/game_object.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene_manager.h"
+
+namespace qf {
+
+struct TimeState {
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float fixedDeltaTime = 0.02f;
+  float timeScale = 1.0f;
+  float maximumDeltaTime = 1.0f / 3.0f;
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  double fixedTime = 0.0;
+  long long frameCount = 0;
+  bool inFixedStep = false;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+  void MakeCurrent();
+
+  // Runs one frame with the given real frame time.
+  void Frame(float unscaledDt);
+  // Headless harness: frames at a fixed frame time (1/60 s unless changed).
+  void RunFrames(int n);
+  void RunSeconds(float seconds);
+  // Runs frames until pred() is true or maxSeconds of frame time pass; returns pred().
+  bool RunUntil(const std::function<bool()>& pred, float maxSeconds);
+  float headlessFrameTime = 1.0f / 60.0f;
+
+  TimeState time;
+  // Real clock source; tests leave it null so real time follows frame time exactly.
+  std::function<double()> realClock;
+  double RealNow() const;
+
+  // Systems.
+  template <class T, class... Args>
+  T* AddSystem(Args&&... args) {
+    auto s = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = s.get();
+    systems_.push_back(std::move(s));
+    return raw;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // Objects.
+  GameObject* CreateObject(const std::string& name, Transform* parent);
+  const std::vector<GameObject*>& objects() const { return objects_; }
+  GameObject* Find(const std::string& name) const;
+  GameObject* FindWithTag(const std::string& tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && (includeInactive || c->gameObject()->activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  void Destroy(GameObject* go, float delay);
+  void Destroy(Component* c);
+  // Frees everything marked for destruction now (used by the frame end and scene loads).
+  void FlushDestroys();
+  void DestroyAllObjects();
+
+  // Construction batches (see BuildBatch).
+  void BeginBatch();
+  void EndBatch();
+  bool inBatch() const { return batchDepth_ > 0; }
+
+  // Scenes.
+  void SetBuildOrder(std::vector<std::pair<std::string, SceneManager::Builder>> scenes);
+  int sceneCount() const { return static_cast<int>(buildOrder_.size()); }
+  SceneInfo activeScene() const { return activeScene_; }
+  AsyncOperationPtr RequestSceneLoad(int buildIndex, bool async);
+  int AddSceneLoaded(SceneManager::LoadedHandler h);
+  void RemoveSceneLoaded(int id);
+  int currentSceneId() const { return sceneId_; }
+  // Frames a load spends below 0.9 before it can activate.
+  int sceneLoadFrames = 3;
+
+  // Templates.
+  std::map<std::string, std::function<GameObject*()>> templates;
+
+  // Internals used by components.
+  void RefreshLive(Component* c);
+  void RefreshObject(GameObject* go);
+  void AddTimer(Component* owner, MethodKey key, std::function<void()> fn, float delay, float period);
+  void CancelTimers(Component* owner, const MethodKey& key, bool all);
+  bool HasTimers(const Component* owner, const MethodKey& key, bool all) const;
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(Component* owner, RoutineHandle id);
+  void StopRoutines(Component* owner);
+  void StopRoutinesOfObject(GameObject* go);
+  void RegisterComponent(Component* c);
+
+ private:
+  struct TimerEntry {
+    Component* owner;
+    Ref<Component> ownerRef;
+    MethodKey key;
+    std::function<void()> fn;
+    double due;
+    float period;
+    long long seq;
+    bool cancelled = false;
+  };
+  struct RoutineEntry {
+    Component* owner;
+    Ref<Component> ownerRef;
+    std::unique_ptr<RoutineState> state;
+  };
+  struct DelayedDestroy {
+    Ref<GameObject> target;
+    double due;
+  };
+  struct PendingLoad {
+    int buildIndex;
+    AsyncOperationPtr op;
+    int framesLeft;
+  };
+
+  void RunPendingStarts();
+  void DispatchFixedUpdate();
+  void DispatchUpdate();
+  void DispatchLateUpdate();
+  void RunTimers();
+  void RunRoutines(bool endOfFrame);
+  void ResumeRoutine(RoutineEntry& r);
+  void FinishRoutine(RoutineEntry& r);
+  void CompactRoutines();
+  void MarkDestroy(GameObject* go);
+  void FreeObject(GameObject* go);
+  void ProcessSceneLoads();
+  void ActivateScene(int buildIndex);
+  void BeginFrameTime(float unscaledDt);
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<GameObject*> objects_;
+  std::vector<std::unique_ptr<GameObject>> owned_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<TimerEntry> timers_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<GameObject*> batchObjects_;
+  std::vector<std::pair<std::string, SceneManager::Builder>> buildOrder_;
+  std::vector<std::pair<int, SceneManager::LoadedHandler>> sceneLoaded_;
+  std::deque<PendingLoad> pendingLoads_;
+  SceneInfo activeScene_;
+  int sceneId_ = 0;
+  int batchDepth_ = 0;
+  int nextRoutineId_ = 1;
+  int nextHandlerId_ = 1;
+  long long timerSeq_ = 0;
+  double accumulator_ = 0.0;
+  bool componentsDirty_ = false;
+  bool routinesDirty_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace qf
