@@ -8,6 +8,7 @@ struct AppState {
   bool quit = false;
   int exitCode = 0;
   bool headless = false;
+  bool graphics = false;
   int width = 1280;
   int height = 720;
   int sleepTimeout = Screen::kSystemSetting;
@@ -28,6 +29,8 @@ void Application::ResetQuit() {
   S().quit = false;
   S().exitCode = 0;
 }
+bool Application::hasGraphics() { return S().graphics; }
+void Application::SetGraphics(bool g) { S().graphics = g; }
 bool Application::isHeadless() { return S().headless; }
 void Application::SetHeadless(bool h) { S().headless = h; }
 std::string Application::version() { return QF_VERSION; }

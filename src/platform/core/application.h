@@ -12,6 +12,9 @@ class Application {
   static bool quitRequested();
   static int exitCode();
   static void ResetQuit();
+  // True while a GL context is current on the main thread (set by the renderer).
+  static bool hasGraphics();
+  static void SetGraphics(bool hasGraphics);
   static bool isHeadless();
   static void SetHeadless(bool headless);
   static std::string version();

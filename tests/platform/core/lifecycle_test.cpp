@@ -32,10 +32,11 @@ class Spawner : public Component {
   Ref<GameObject> spawned;
   void Update() override {
     if (!spawned) {
-      GameObject* go = GameObject::Create("child");
-      auto* p = go->AddComponent<Probe>();
-      p->id = "new";
-      spawned = go;
+      BuildBatch([this] {
+        GameObject* go = GameObject::Create("child");
+        go->AddComponent<Probe>()->id = "new";
+        spawned = go;
+      });
     }
   }
 };

@@ -83,9 +83,10 @@ TEST_F(TimerFixture, TimeScaleZeroFreezesTimersAndWaits) {
   EXPECT_EQ(t->ticks, 0);
   EXPECT_EQ(r->steps, (std::vector<std::string>{"begin"}));
   Time::SetTimeScale(1.0f);
-  engine.RunSeconds(0.6f);
+  engine.RunSeconds(0.55f);
   EXPECT_EQ(t->ticks, 1);
-  EXPECT_EQ(r->steps.size(), 2u);
+  ASSERT_GE(r->steps.size(), 2u);
+  EXPECT_EQ(r->steps[1], "after 0.5");
 }
 
 TEST_F(TimerFixture, RealtimeWaitRunsWhilePaused) {
