@@ -187,7 +187,10 @@ int main(int argc, char** argv) {
   if (command == "set" && !qf::DataDir::Init(dataDir, &error)) return Error(error, kStoreError);
 
   qf::PrefsStore store;
-  if (!store.Open(path, &error)) return Error(error, kStoreError);
+  if (!store.Open(path, &error)) {
+    if (error.find("locked") != std::string::npos) error += " (the game holds it while running; quit the game first)";
+    return Error(error, kStoreError);
+  }
 
   if (command == "dump") {
     nlohmann::json out = nlohmann::json::object();

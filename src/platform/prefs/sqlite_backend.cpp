@@ -25,7 +25,10 @@ class SqliteBackend final : public PrefsBackend {
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, message);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_busy_timeout(db_, 2000);
+    // The game is the only writer: holding the file lock for the whole session saves the
+    // lock calls and the shared-memory index of every transaction (must precede the first read).
+    if (!Exec("PRAGMA locking_mode = EXCLUSIVE", message)) return CloseWith(LoadResult::Failed);
 
     int64_t appId = 0, version = 0, tables = 0;
     if ((rc = QueryInt("PRAGMA application_id", &appId)) != SQLITE_OK ||
@@ -57,7 +60,7 @@ class SqliteBackend final : public PrefsBackend {
       *error = "store is not open";
       return false;
     }
-    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    if (!Step(begin_, error)) return false;
     for (const std::string& key : changed) {
       auto it = all.find(key);
       sqlite3_stmt* st = it == all.end() ? delete_ : upsert_;
@@ -80,7 +83,7 @@ class SqliteBackend final : public PrefsBackend {
         return false;
       }
     }
-    if (!Exec("COMMIT", error)) {
+    if (!Step(commit_, error)) {
       Exec("ROLLBACK", nullptr);
       return false;
     }
@@ -107,11 +110,19 @@ class SqliteBackend final : public PrefsBackend {
   }
 
   void CloseDb() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    upsert_ = delete_ = nullptr;
+    for (sqlite3_stmt** st : {&begin_, &commit_, &upsert_, &delete_}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+  }
+
+  bool Step(sqlite3_stmt* st, std::string* error) {
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE && error) *error = sqlite3_errmsg(db_);
+    return rc == SQLITE_DONE;
   }
 
   bool Exec(const char* sql, std::string* error) {
@@ -218,7 +229,9 @@ class SqliteBackend final : public PrefsBackend {
     if (!Exec("PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 256", message)) {
       return CloseWith(LoadResult::Failed);
     }
-    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &upsert_,
+    if (sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)", -1, &upsert_,
                            nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &delete_, nullptr) != SQLITE_OK) {
       *message = sqlite3_errmsg(db_);
@@ -229,6 +242,8 @@ class SqliteBackend final : public PrefsBackend {
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
 };
