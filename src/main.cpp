@@ -1,3 +1,4 @@
 // quillfen: the game executable.
-int QfRunApp(int argc, char** argv);
-int main(int argc, char** argv) { return QfRunApp(argc, argv); }
+#include "scenes/game_definition.h"
+
+int main(int argc, char** argv) { return qf::RunApp(argc, argv, game::MakeGameDefinition()); }

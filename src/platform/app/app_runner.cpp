@@ -1,0 +1,123 @@
+#include "platform/app/app_runner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "platform/app/platform_systems.h"
+#include "platform/core/core.h"
+#include "platform/prefs/player_prefs.h"
+
+namespace qf {
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+void OnStopSignal(int) { g_stopSignal = 1; }
+
+void AddRunnerOptions(CommandLine& cl) {
+  using K = OptionSpec::Kind;
+  cl.Add({"help", K::Flag, "", "show this help and exit"});
+  cl.Add({"data-dir", K::Text, "DIR", "keep the player's data in DIR (default $XDG_DATA_HOME/quillfen)"});
+  cl.Add({"headless", K::Flag, "", "run without a window (offscreen rendering, no sound)"});
+  cl.Add({"frames", K::Int, "N", "run N frames, then exit", 1, 1e9});
+  cl.Add({"seconds", K::Float, "S", "run S seconds, then exit", 0.0, 1e7});
+  cl.Add({"screenshot", K::Text, "FILE", "write a PNG of the last frame to FILE when the run ends"});
+  cl.Add({"fullscreen", K::Flag, "", "start in fullscreen (F11 toggles)"});
+  cl.Add({"mute", K::Flag, "", "run without sound"});
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv, const GameDefinition& game) {
+  CommandLine cl;
+  AddRunnerOptions(cl);
+  for (auto& o : game.options) cl.Add(o);
+  std::string error;
+  if (!cl.Parse(argc, argv, &error)) {
+    std::fprintf(stderr, "%s: %s (see --help)\n", game.program.c_str(), error.c_str());
+    return 2;
+  }
+  if (cl.Has("help")) {
+    std::printf("%s", cl.Usage(game.program, game.summary).c_str());
+    return 0;
+  }
+
+  if (!DataDir::Init(cl.Text("data-dir"), &error)) {
+    std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
+    return 2;
+  }
+  Debug::OpenLogFile(DataDir::File("quillfen.log"));
+  Debug::Log("Quillfen Rally " + Application::version() + ", data folder " + DataDir::Path());
+  if (!PlayerPrefs::Open(DataDir::File(PrefsStore::kFileName), &error))
+    Debug::LogError("player data is not durable this run: " + error);
+
+  const bool headless = cl.Has("headless");
+  Application::SetHeadless(headless);
+  Application::ResetQuit();
+
+  int exitCode = 0;
+  {
+    Engine engine;
+    SystemsConfig sc;
+    sc.headless = headless;
+    sc.fullscreen = cl.Has("fullscreen");
+    sc.nullAudio = headless || cl.Has("mute");
+    if (!InstallPlatformSystems(engine, sc, &error)) {
+      std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
+      PlayerPrefs::Close();
+      Debug::CloseLogFile();
+      return 2;
+    }
+    if (game.setup && !game.setup(engine, cl, &error)) {
+      std::fprintf(stderr, "%s: %s (see --help)\n", game.program.c_str(), error.c_str());
+      ShutdownPlatformSystems(engine);
+      PlayerPrefs::Close();
+      Debug::CloseLogFile();
+      return 2;
+    }
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    SceneManager::LoadScene(game.firstScene);
+    const long long maxFrames = cl.Has("frames") ? cl.Int("frames") : -1;
+    const double maxSeconds = cl.Has("seconds") ? cl.Float("seconds") : -1.0;
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    if (!headless) engine.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    long long frames = 0;
+    double simulated = 0.0;
+    while (!Application::quitRequested() && !g_stopSignal) {
+      float dt;
+      if (headless) {
+        dt = engine.headlessFrameTime;
+      } else {
+        auto now = Clock::now();
+        dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+      }
+      engine.Frame(dt);
+      ++frames;
+      simulated += dt;
+      if (maxFrames > 0 && frames >= maxFrames) break;
+      if (maxSeconds >= 0.0) {
+        double elapsed = headless ? simulated : std::chrono::duration<double>(Clock::now() - start).count();
+        if (elapsed + 1e-9 >= maxSeconds) break;
+      }
+      if (!headless && !Application::hasGraphics()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    exitCode = Application::exitCode();
+    if (cl.Has("screenshot") && !SaveScreenshot(engine, cl.Text("screenshot"))) exitCode = exitCode ? exitCode : 1;
+    if (game.shutdown) game.shutdown(engine);
+    PlayerPrefs::Save();
+    ShutdownPlatformSystems(engine);
+  }
+  PlayerPrefs::Close();
+  Debug::Log("Quillfen Rally ended");
+  Debug::CloseLogFile();
+  return exitCode;
+}
+
+}  // namespace qf

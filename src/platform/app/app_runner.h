@@ -1,0 +1,30 @@
+// The app runner: parses the command line, opens the data folder, the log and the player's
+// preferences, installs the platform systems (input, renderer, interface, audio, physics),
+// lets the game register its scenes and templates, and runs the frame loop until the game quits
+// or the requested number of frames or seconds has run.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/command_line.h"
+
+namespace qf {
+
+class Engine;
+
+struct GameDefinition {
+  std::string program = "quillfen";
+  std::string summary;
+  std::vector<OptionSpec> options;  // the game's own options, beside the runner's
+  // Registers scenes and templates; returns false with a message for an unusable option value.
+  std::function<bool(Engine& engine, const CommandLine& cl, std::string* error)> setup;
+  // Runs once when the loop has ended, before the preferences are closed.
+  std::function<void(Engine& engine)> shutdown;
+  int firstScene = 0;
+};
+
+int RunApp(int argc, char** argv, const GameDefinition& game);
+
+}  // namespace qf
