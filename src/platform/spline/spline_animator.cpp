@@ -5,15 +5,15 @@
 
 namespace qf {
 
-float WrapSplineParameter(float v, WrapMode mode) {
+float WrapSplineParameter(float v, SplineWrapMode mode) {
   switch (mode) {
-    case WrapMode::Default:
-    case WrapMode::Loop:
+    case SplineWrapMode::Default:
+    case SplineWrapMode::Loop:
       return v - std::floor(v);
-    case WrapMode::Once:
-    case WrapMode::ClampForever:
+    case SplineWrapMode::Once:
+    case SplineWrapMode::ClampForever:
       return Mathf::Clamp01(v);
-    case WrapMode::PingPong:
+    case SplineWrapMode::PingPong:
       return Mathf::PingPong(v, 1.0f);
   }
   return v;

@@ -10,18 +10,18 @@ namespace qf {
 
 // How a parameter outside [0, 1] is brought back. Values follow the usual engine numbering:
 // Clamp and Once are the same mode.
-enum class WrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
+enum class SplineWrapMode { Default = 0, Once = 1, Clamp = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 // Default or Loop: v modulo 1; Once/Clamp or ClampForever: clamped to [0, 1]; PingPong: bounced
 // between 0 and 1; any other value: v unchanged.
-float WrapSplineParameter(float v, WrapMode mode);
+float WrapSplineParameter(float v, SplineWrapMode mode);
 
 class SplineAnimator : public Component {
  public:
   Ref<Spline> spline;
   float speed = 1.0f;
   float offSet = 0.0f;
-  WrapMode wrapMode = WrapMode::Clamp;
+  SplineWrapMode wrapMode = SplineWrapMode::Clamp;
   float passedTime = 0.0f;
 
   void FixedUpdate() override;

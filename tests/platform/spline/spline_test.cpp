@@ -75,13 +75,13 @@ TEST(Spline, NodesThatMoveMoveTheCurve) {
 
 TEST(WrapSplineParameter, Modes) {
   struct Case {
-    WrapMode mode;
+    SplineWrapMode mode;
     float v, expect;
   } cases[] = {
-      {WrapMode::Default, 1.25f, 0.25f}, {WrapMode::Loop, 2.5f, 0.5f},    {WrapMode::Loop, -0.25f, 0.75f},
-      {WrapMode::Clamp, 1.25f, 1.0f},    {WrapMode::Once, -0.5f, 0.0f},   {WrapMode::ClampForever, 3.0f, 1.0f},
-      {WrapMode::PingPong, 1.25f, 0.75f}, {WrapMode::PingPong, 2.25f, 0.25f},
-      {static_cast<WrapMode>(3), 1.7f, 1.7f},
+      {SplineWrapMode::Default, 1.25f, 0.25f}, {SplineWrapMode::Loop, 2.5f, 0.5f},    {SplineWrapMode::Loop, -0.25f, 0.75f},
+      {SplineWrapMode::Clamp, 1.25f, 1.0f},    {SplineWrapMode::Once, -0.5f, 0.0f},   {SplineWrapMode::ClampForever, 3.0f, 1.0f},
+      {SplineWrapMode::PingPong, 1.25f, 0.75f}, {SplineWrapMode::PingPong, 2.25f, 0.25f},
+      {static_cast<SplineWrapMode>(3), 1.7f, 1.7f},
   };
   for (const Case& c : cases) EXPECT_NEAR(WrapSplineParameter(c.v, c.mode), c.expect, 1e-5f) << c.v;
 }
