@@ -1,0 +1,55 @@
+#include "platform/audio/audio_system.h"
+
+#include "platform/audio/null_mixer.h"
+#include "platform/audio/sdl_mixer.h"
+#include "platform/core/data_dir.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+
+namespace qf {
+
+AudioSystem* AudioSystem::Install(Engine& engine, bool nullMixer) {
+  if (AudioSystem* existing = engine.GetSystem<AudioSystem>()) return existing;
+  std::unique_ptr<Mixer> mixer;
+  if (!nullMixer) {
+    std::string error;
+    mixer = SdlMixer::Open(kVoices, &error);
+    if (!mixer) Debug::LogWarning("audio: no sound device (" + error + "); playing silently");
+  }
+  if (!mixer) mixer = std::make_unique<NullMixer>(kVoices);
+  AudioSystem* system = engine.AddSystem<AudioSystem>(engine, std::move(mixer));
+  Debug::Log("audio: " + system->mixer().description());
+  return system;
+}
+
+AudioSystem* AudioSystem::Of(Engine& engine) {
+  if (AudioSystem* s = engine.GetSystem<AudioSystem>()) return s;
+  Debug::Log("audio: no audio system installed; using the null mixer");
+  return Install(engine, true);
+}
+
+AudioSystem* AudioSystem::Get() { return Of(Engine::Current()); }
+
+AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<Mixer> mixer)
+    : engine_(engine),
+      mixer_(std::move(mixer)),
+      music_(std::make_unique<MusicPlayer>(*mixer_)),
+      sounds_(std::make_unique<SoundBank>(DataDir::File("sounds"))) {}
+
+AudioSystem::~AudioSystem() {
+  music_.reset();  // stops its voices while the mixer still exists
+}
+
+void AudioSystem::SetPaused(bool paused) {
+  paused_ = paused;
+  mixer_->SetAllPaused(paused);
+}
+
+void AudioSystem::OnFrameBegin() {
+  if (paused_) return;
+  const float dt = engine_.time.unscaledDeltaTime;
+  mixer_->Update(dt);
+  music_->Update(dt);
+}
+
+}  // namespace qf
