@@ -1,0 +1,58 @@
+// DrawList: what one camera draws this frame, gathered from every live Renderer and sorted —
+// opaque surfaces front to back (less overdraw), blended ones back to front (correct blending).
+// Plain data, no GL: the backend walks it.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/mesh_data.h"
+#include "platform/render/camera.h"
+
+namespace qf {
+
+class Material;
+
+struct RenderView {
+  Camera::View view;
+  Matrix4 viewMatrix{1.0f};
+  Matrix4 projection{1.0f};
+  Matrix4 viewProjection{1.0f};
+  Vector3 position{0.0f};
+  Vector3 forward{0.0f, 0.0f, 1.0f};
+  uint32_t cullingMask = ~0u;
+
+  static RenderView From(const Camera::View& v, uint32_t cullingMask = ~0u);
+  // False when a sphere lies wholly outside the view frustum.
+  bool SphereVisible(const Vector3& centre, float radius) const;
+  // Distance along the view direction (what the sorts use).
+  float Depth(const Vector3& p) const { return Vec3::Dot(p - position, forward); }
+};
+
+struct DrawItem {
+  // Static meshes are uploaded once and kept (keyed by the shared MeshData); dynamic ones are
+  // streamed every time they are drawn.
+  const MeshData* mesh = nullptr;
+  const std::shared_ptr<MeshData>* sharedMesh = nullptr;
+  bool* dirty = nullptr;  // set when the shared mesh changed; the backend clears it on upload
+  const Material* material = nullptr;
+  Matrix4 model{1.0f};
+  float depth = 0.0f;
+  int queue = 0;
+  bool depthOffset = false;  // pulled toward the camera (decals lying on a surface)
+};
+
+class DrawList {
+ public:
+  void Clear();
+  // Files the item into the opaque or blended list by its material; items without a mesh or
+  // material are dropped.
+  void Add(const DrawItem& item);
+  void Sort();
+
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> blended;
+};
+
+}  // namespace qf

@@ -1,0 +1,88 @@
+// GlBackend: everything that talks to OpenGL — shaders, GPU copies of meshes and textures, the
+// scene framebuffer (multisampled where the GPU allows) and reading pixels back. The render
+// system gives it sorted draw lists; it needs a current GL 3.3 core (or ES 3.0) context.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/render/draw_list.h"
+
+namespace qf {
+
+class Camera;
+class Texture;
+
+struct SceneLighting {
+  Vector3 lightDirection{0.3f, -0.8f, 0.5f};
+  Color lightColor = Color::White();
+  float lightIntensity = 1.0f;
+  bool hasLight = false;
+};
+
+struct FrameStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  long long triangles = 0;
+};
+
+class GlBackend {
+ public:
+  GlBackend();
+  ~GlBackend();
+  // Compiles shaders and makes the fixed objects; false with the reason when it cannot.
+  bool Init(bool gles, int msaaSamples, std::string* error);
+
+  // Starts a frame of the given pixel size: the scene framebuffer is bound and cleared.
+  void BeginFrame(int width, int height);
+  void DrawCamera(const Camera& camera, const RenderView& view, const DrawList& list, const SceneLighting& light);
+  // Leaves the scene framebuffer bound with neutral state, for the interface pass.
+  void EndScene();
+  // Copies the scene framebuffer to the window's (default) framebuffer.
+  void BlitToDefault(int windowWidth, int windowHeight);
+  void Finish();
+  // The last frame as RGBA8, top row first.
+  bool ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height, std::string* error);
+  // The GL texture name for a texture, uploading it if needed (for the interface pass).
+  unsigned TextureName(const Texture* texture);
+
+  const FrameStats& stats() const { return stats_; }
+  bool frameReady() const { return frameReady_; }
+  int samples() const { return samples_; }
+
+ private:
+  struct GpuMesh;
+  struct Program;
+  void EnsureTargets(int width, int height);
+  void ReleaseTargets();
+  GpuMesh* StaticMesh(const DrawItem& item);
+  void StreamMesh(const MeshData& mesh);
+  bool UploadMesh(const MeshData& mesh, unsigned vao, unsigned vbo, unsigned ibo, bool dynamic);
+  void DrawItemNow(const DrawItem& item, const RenderView& view);
+  void DrawSky(const RenderView& view, const SceneLighting& light);
+  void SweepMeshes();
+
+  bool gles_ = false;
+  int wantSamples_ = 4;
+  int samples_ = 0;
+  int width_ = 0, height_ = 0;
+  unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  unsigned resolveFbo_ = 0, resolveColor_ = 0;
+  unsigned skyVao_ = 0;
+  unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  std::unique_ptr<Program> lit_, sky_;
+  unsigned whiteTexture_ = 0;
+  float maxAniso_ = 0.0f;
+  std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_set<const MeshData*> warned_;
+  std::shared_ptr<int> alive_;  // textures' GPU handles check this before freeing
+  long long frame_ = 0;
+  bool frameReady_ = false;
+  FrameStats stats_;
+};
+
+}  // namespace qf

@@ -1,0 +1,131 @@
+#include "platform/render/gl_shaders.h"
+
+namespace qf::GlShaders {
+
+const char* ShaderHeader(bool gles) {
+  return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+              : "#version 330 core\n";
+}
+
+// Surfaces: world-space lighting from one directional light with hemisphere ambient,
+// half-Lambert diffuse and a Blinn-Phong highlight, then distance fog. Colours arrive in sRGB;
+// lighting happens in linear space and the result is encoded back to sRGB.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;  // scale xy, offset zw
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vColor = aColor;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;         // linear rgb, alpha
+uniform int uShading;        // 0 unlit, 1 lit, 2 lit see-through
+uniform int uAdditive;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;      // linear, times intensity
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uSpecular;
+uniform float uGlossiness;
+uniform vec3 uEmission;
+uniform vec4 uFog;           // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+uniform vec3 uFogColor;
+
+vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+void main() {
+  vec4 tex = texture(uTexture, vUv);
+  vec4 base = tex * vec4(toLinear(vColor.rgb), vColor.a) * uColor;
+  vec3 color = base.rgb;
+  float alpha = base.a;
+  if (uShading > 0) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDirection;
+    vec3 v = normalize(uEye - vWorld);
+    float ndl = dot(n, l);
+    float wrapped = ndl * 0.5 + 0.5;
+    float diffuse = wrapped * wrapped;
+    vec3 h = normalize(l + v);
+    float power = mix(8.0, 160.0, uGlossiness);
+    float spec = pow(max(dot(n, h), 0.0), power) * uSpecular * smoothstep(0.0, 0.15, ndl) * (power + 8.0) / 40.0;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
+    if (uShading == 2) {
+      float rim = 1.0 - abs(dot(n, v));
+      alpha = mix(alpha, 1.0, rim * rim * 0.5);
+      color += vec3(rim * rim * 0.15);
+    }
+  }
+  color += uEmission;
+  if (uFog.x > 0.5) {
+    float d = length(uEye - vWorld);
+    float f = 1.0;
+    if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
+    else if (uFog.x < 2.5) f = exp(-uFog.y * d);
+    else f = exp(-(uFog.y * d) * (uFog.y * d));
+    color = uAdditive == 1 ? color * f : mix(uFogColor, color, f);
+  }
+  fragColor = vec4(toSrgb(color), alpha);
+}
+)";
+
+// Sky: a full-screen triangle; each pixel's view direction picks a colour from the horizon up
+// to the zenith (and down to the ground colour), with a soft glow around the sun.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;  // toward the sun
+uniform vec3 uSunColor;
+vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  vec3 c;
+  if (dir.y >= 0.0) c = mix(toLinear(uHorizon), toLinear(uTop), pow(dir.y, 0.6));
+  else c = mix(toLinear(uHorizon), toLinear(uGround), pow(-dir.y, 0.4));
+  float sun = max(dot(dir, uSunDirection), 0.0);
+  c += uSunColor * (pow(sun, 24.0) * 0.25 + pow(sun, 600.0) * 1.5);
+  fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+}  // namespace qf::GlShaders
