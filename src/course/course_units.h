@@ -19,10 +19,10 @@ inline constexpr float kFloorThickness = 0.3f;
 
 // The cup: a real hole in the felt the ball drops into.
 inline constexpr float kCupRadius = 0.27f;
-inline constexpr float kCupDepth = 0.35f;
+inline constexpr float kCupDepth = 0.25f;
 
 // Height change of one slope piece.
-inline constexpr float kSlopeRise = 0.75f;
+inline constexpr float kSlopeRise = 0.5f;
 
 // Collision layers (the physics layer table).
 inline constexpr int kWorldColliderLayer = 9;

@@ -66,6 +66,9 @@ inline constexpr const char* Flag = "Flag";
 inline constexpr const char* EndAnchor = "End";
 // The object of a course that tells how low a ball may fall (tag "Fall_Detector").
 inline constexpr const char* FallDetector = "Fall_Detector";
+// Multiplayer courses: the two places where the collectible coins go (slots 0 and 1).
+inline constexpr const char* CoinSlot0 = "CoinSlot_0";
+inline constexpr const char* CoinSlot1 = "CoinSlot_1";
 }  // namespace PieceObjects
 
 enum class PieceRole { Start, Middle, End };
@@ -78,6 +81,7 @@ struct PieceInfo {
   float exitYaw;                           // yaw of Ends[0] in degrees (+90 = turned right)
   int difficulty;                          // 0 plain lane ... 5 hardest obstacle
   const char* feature;                     // obstacle or device introduced ("" for plain lane)
+  std::vector<std::string> values;         // per-piece values a course file may set
 };
 
 // Every piece, start and end pieces included, in a stable order.

@@ -1,0 +1,208 @@
+// Course file parsing, validation and writing.
+#include "course/course_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "course/piece_catalog.h"
+#include "platform/core/application.h"
+
+namespace game {
+
+using nlohmann::json;
+
+bool CourseData::multiplayer() const { return name.rfind("Track_Multiplayer_", 0) == 0; }
+
+std::string CoursePath(const std::string& resourceName) {
+  return qf::Application::assetDir() + "/courses/" + resourceName + ".json";
+}
+
+namespace {
+
+// Thrown only inside this file, caught in ParseCourse: carries the field path and the fault.
+struct FieldError {
+  std::string field, what;
+};
+
+[[noreturn]] void Fail(const std::string& field, const std::string& what) { throw FieldError{field, what}; }
+
+const json& Need(const json& obj, const char* key, const std::string& at) {
+  auto it = obj.find(key);
+  if (it == obj.end()) Fail(at.empty() ? key : at + "." + key, "missing");
+  return *it;
+}
+
+qf::Vector3 Vec(const json& j, const std::string& field) {
+  if (!j.is_array() || j.size() != 3) Fail(field, "expected an array of 3 numbers");
+  qf::Vector3 v;
+  for (int i = 0; i < 3; ++i) {
+    if (!j[i].is_number()) Fail(field, "expected an array of 3 numbers");
+    double d = j[i].get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e5) Fail(field, "number out of range");
+    v[i] = static_cast<float>(d);
+  }
+  return v;
+}
+
+int PositiveInt(const json& j, const std::string& field, int max) {
+  if (!j.is_number_integer()) Fail(field, "expected a whole number");
+  long long v = j.get<long long>();
+  if (v < 1 || v > max) Fail(field, "must be between 1 and " + std::to_string(max));
+  return static_cast<int>(v);
+}
+
+std::string Str(const json& j, const std::string& field) {
+  if (!j.is_string() || j.get<std::string>().empty()) Fail(field, "expected a non-empty text");
+  return j.get<std::string>();
+}
+
+void Validate(const json& root, CourseData& c) {
+  if (!root.is_object()) Fail("(top)", "expected an object");
+  if (Str(Need(root, "format", ""), "format") != kCourseFormatName) Fail("format", "not a course file");
+  const json& ver = Need(root, "version", "");
+  if (!ver.is_number_integer()) Fail("version", "expected a whole number");
+  if (ver.get<int>() < 1 || ver.get<int>() > kCourseFormatVersion)
+    Fail("version", "unsupported version " + ver.dump() + " (this game reads up to " +
+                        std::to_string(kCourseFormatVersion) + ")");
+  c.name = Str(Need(root, "name", ""), "name");
+  if (c.name.rfind("Track_", 0) != 0) Fail("name", "must start with Track_");
+
+  const json& ld = Need(root, "Level_Details", "");
+  if (!ld.is_object()) Fail("Level_Details", "expected an object");
+  c.details.Max_Hits = PositiveInt(Need(ld, "Max_Hits", "Level_Details"), "Level_Details.Max_Hits", 99);
+  c.details.Max_Time = PositiveInt(Need(ld, "Max_Time", "Level_Details"), "Level_Details.Max_Time", 3600);
+
+  const json& pieces = Need(root, "pieces", "");
+  if (!pieces.is_array() || pieces.size() < 3) Fail("pieces", "expected an array of at least 3 pieces");
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    std::string at = "pieces[" + std::to_string(i) + "]";
+    const json& p = pieces[i];
+    if (!p.is_object()) Fail(at, "expected an object");
+    CoursePiece piece;
+    piece.templateName = Str(Need(p, "template", at), at + ".template");
+    const PieceInfo* info = FindPiece(piece.templateName);
+    if (!info) Fail(at + ".template", "unknown piece \"" + piece.templateName + "\"");
+    PieceRole want = i == 0 ? PieceRole::Start : (i + 1 == pieces.size() ? PieceRole::End : PieceRole::Middle);
+    if (info->role != want)
+      Fail(at + ".template", i == 0 ? "the first piece must be a start block"
+                                    : (want == PieceRole::End ? "the last piece must be an end piece"
+                                                              : "start and end pieces only at the ends"));
+    piece.name = p.contains("name") ? Str(p["name"], at + ".name") : piece.templateName;
+    piece.position = Vec(Need(p, "position", at), at + ".position");
+    piece.rotation = p.contains("rotation") ? Vec(p["rotation"], at + ".rotation") : qf::Vector3(0.0f);
+    if (p.contains("values")) {
+      const json& v = p["values"];
+      if (!v.is_object()) Fail(at + ".values", "expected an object");
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        std::string f = at + ".values." + it.key();
+        bool known = false;
+        for (const std::string& n : info->values) known |= n == it.key();
+        if (!known) Fail(f, "not a value of " + piece.templateName);
+        if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(f, "expected a number");
+      }
+      piece.values = v;
+    }
+    c.pieces.push_back(std::move(piece));
+  }
+
+  const json& path = Need(root, "path", "");
+  if (!path.is_array() || path.empty()) Fail("path", "expected an array of node positions");
+  for (size_t i = 0; i < path.size(); ++i) c.path.push_back(Vec(path[i], "path[" + std::to_string(i) + "]"));
+
+  const json& fall = Need(root, "fall_height", "");
+  if (!fall.is_number() || !std::isfinite(fall.get<double>())) Fail("fall_height", "expected a number");
+  c.fallHeight = fall.get<float>();
+  for (size_t i = 0; i < c.pieces.size(); ++i)
+    if (c.pieces[i].position.y <= c.fallHeight)
+      Fail("fall_height", "must lie below every piece (pieces[" + std::to_string(i) + "] is at or below it)");
+
+  if (c.multiplayer()) {
+    const json& coins = Need(root, "coins", "");
+    if (!coins.is_array() || coins.size() != 2) Fail("coins", "expected the 2 coin slots");
+    for (size_t i = 0; i < 2; ++i) c.coins.push_back(Vec(coins[i], "coins[" + std::to_string(i) + "]"));
+  } else if (root.contains("coins")) {
+    Fail("coins", "only multiplayer courses carry coins");
+  }
+}
+
+json VecJson(const qf::Vector3& v) {
+  auto r = [](float x) { return std::round(static_cast<double>(x) * 10000.0) / 10000.0; };
+  return json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+}  // namespace
+
+bool ParseCourse(const std::string& text, const std::string& label, CourseData* out, std::string* error) {
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) {
+    if (error) *error = label + ": not valid JSON";
+    return false;
+  }
+  CourseData c;
+  try {
+    Validate(root, c);
+  } catch (const FieldError& e) {
+    if (error) *error = label + ": field '" + e.field + "': " + e.what;
+    return false;
+  } catch (const json::exception& e) {
+    if (error) *error = label + ": " + e.what();
+    return false;
+  }
+  *out = std::move(c);
+  return true;
+}
+
+bool ReadCourseFile(const std::string& path, CourseData* out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path + ": cannot open the file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseCourse(ss.str(), path, out, error);
+}
+
+std::string WriteCourse(const CourseData& c) {
+  json root;
+  root["format"] = kCourseFormatName;
+  root["version"] = kCourseFormatVersion;
+  root["name"] = c.name;
+  root["Level_Details"] = {{"Max_Hits", c.details.Max_Hits}, {"Max_Time", c.details.Max_Time}};
+  json pieces = json::array();
+  for (const CoursePiece& p : c.pieces) {
+    json j = {{"template", p.templateName}, {"name", p.name}, {"position", VecJson(p.position)},
+              {"rotation", VecJson(p.rotation)}};
+    if (!p.values.empty()) j["values"] = p.values;
+    pieces.push_back(std::move(j));
+  }
+  root["pieces"] = std::move(pieces);
+  json path = json::array();
+  for (const qf::Vector3& v : c.path) path.push_back(VecJson(v));
+  root["path"] = std::move(path);
+  root["fall_height"] = std::round(static_cast<double>(c.fallHeight) * 1000.0) / 1000.0;
+  if (!c.coins.empty()) {
+    json coins = json::array();
+    for (const qf::Vector3& v : c.coins) coins.push_back(VecJson(v));
+    root["coins"] = std::move(coins);
+  }
+  return root.dump(1) + "\n";
+}
+
+bool WriteCourseFile(const std::string& path, const CourseData& course, std::string* error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    if (error) *error = path + ": cannot write the file";
+    return false;
+  }
+  out << WriteCourse(course);
+  out.flush();
+  if (!out) {
+    if (error) *error = path + ": write failed";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace game
