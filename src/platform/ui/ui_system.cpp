@@ -1,0 +1,194 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/application.h"
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_renderer.h"
+
+namespace qf {
+
+UiSystem::UiSystem() : events_(*this) {}
+
+UiSystem::~UiSystem() { ReleaseGraphics(); }
+
+void UiSystem::ReleaseGraphics() {
+  if (renderer_ && Application::hasGraphics()) renderer_->Release();
+  renderer_.reset();
+}
+
+void UiSystem::OnFrameBegin() {
+  Layout();
+  events_.Process();
+}
+
+void UiSystem::OnInterface() {
+  if (Application::hasGraphics()) Draw();
+  else Layout();
+}
+
+void UiSystem::OnSceneUnloading() {
+  events_.Reset();
+  layers_.clear();
+}
+
+void UiSystem::Layout() {
+  layers_.clear();
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  for (Canvas* c : engine->FindObjectsOfType<Canvas>()) {
+    if (!c->isActiveAndEnabled() || c->isDestroying() || !c->isRootLayer()) continue;
+    // A canvas under a disabled canvas is hidden with it.
+    bool hidden = false;
+    for (Canvas* p = c->parentCanvas(); p && !hidden; p = p->parentCanvas()) hidden = !p->enabled();
+    if (hidden) continue;
+    Layer layer{c, c->sortOrder, false, {}};
+    auto* rc = c->GetComponent<GraphicRaycaster>();
+    layer.raycast = rc && rc->enabled();
+    Rect pr;
+    Affine2 pm;
+    Inherited state;
+    if (Canvas* parent = c->parentCanvas()) {
+      RectTransform* prt = c->GetComponent<RectTransform>()->parentRect();
+      if (prt) {
+        pr = prt->rect();
+        pm = prt->localToScreen();
+      }
+      auto g = CanvasGroup::Resolve(c->transform()->parent() ? c->transform()->parent()->gameObject() : nullptr);
+      state.alpha = g.alpha;
+      state.blocks = g.blocksRaycasts;
+      (void)parent;
+    }
+    Visit(layer, c->gameObject(), pr, pm, state, true);
+    layers_.push_back(std::move(layer));
+  }
+  std::stable_sort(layers_.begin(), layers_.end(), [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
+}
+
+void UiSystem::Visit(Layer& layer, GameObject* go, const Rect& parentRect, const Affine2& parentToScreen,
+                     Inherited state, bool isLayerRoot) {
+  if (go->isDestroying()) return;
+  RectTransform* rt = nullptr;
+  Canvas* canvas = nullptr;
+  GridLayoutGroup* grid = nullptr;
+  bool mask = false;
+  for (auto& comp : go->components()) {
+    Component* c = comp.get();
+    if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
+    else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
+      if (!g->enabled()) continue;
+      if (g->ignoreParentGroups) {
+        state.alpha = 1.0f;
+        state.blocks = true;
+      }
+      state.alpha *= g->alpha;
+      state.blocks = state.blocks && g->blocksRaycasts;
+    } else if (auto* cv = dynamic_cast<Canvas*>(c)) canvas = cv;
+    else if (auto* gl = dynamic_cast<GridLayoutGroup*>(c)) grid = gl->enabled() ? gl : grid;
+    else if (auto* m = dynamic_cast<RectMask2D*>(c)) mask = mask || m->enabled();
+  }
+  if (canvas && !isLayerRoot && (canvas->overrideSorting || !canvas->enabled())) return;  // its own layer, or hidden
+  Rect r = parentRect;
+  Affine2 m = parentToScreen;
+  if (isLayerRoot && canvas && !canvas->parentCanvas()) RectTransform::RootOf(*canvas, &r, &m);
+  else if (rt) rt->Compute(parentRect, parentToScreen, &r, &m);
+  if (grid) grid->Arrange();
+  if (grid && rt && !isLayerRoot) rt->Compute(parentRect, parentToScreen, &r, &m);  // fitHeight may have resized it
+  if (mask) {
+    Vector2 a = m.Apply(r.min()), b = m.Apply(r.max());
+    Vector2 c = m.Apply({r.xMin(), r.yMax()}), d = m.Apply({r.xMax(), r.yMin()});
+    Rect box = Rect::MinMax(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}), std::max({a.x, b.x, c.x, d.x}),
+                            std::max({a.y, b.y, c.y, d.y}));
+    state.clip = state.clipped ? state.clip.Intersect(box) : box;
+    state.clipped = true;
+  }
+  for (auto& comp : go->components())
+    if (auto* g = dynamic_cast<Graphic*>(comp.get()))
+      if (g->enabled()) layer.items.push_back({g, r, m, state.alpha, state.blocks, state.clipped, state.clip});
+  for (Transform* child : go->transform()->children()) {
+    GameObject* cg = child->gameObject();
+    if (cg->activeSelf()) Visit(layer, cg, r, m, state, false);
+  }
+}
+
+GameObject* UiSystem::Raycast(Vector2 p) const {
+  for (auto l = layers_.rbegin(); l != layers_.rend(); ++l) {
+    if (!l->raycast || !l->canvas->isActiveAndEnabled()) continue;
+    if (auto* rc = l->canvas->GetComponent<GraphicRaycaster>(); !rc || !rc->enabled()) continue;
+    for (auto it = l->items.rbegin(); it != l->items.rend(); ++it) {
+      const Item& item = *it;
+      if (!item.blocksRaycasts || !item.graphic->raycastTarget || !item.graphic->isActiveAndEnabled() ||
+          item.graphic->isDestroying())
+        continue;
+      if (item.clipped && !item.clip.Contains(p)) continue;
+      if (std::fabs(item.toScreen.determinant()) < 1e-12f) continue;
+      if (item.rect.Contains(item.toScreen.Inverse().Apply(p))) return item.graphic->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> UiSystem::RaycastAll(Vector2 p) const {
+  std::vector<GameObject*> out;
+  for (auto l = layers_.rbegin(); l != layers_.rend(); ++l) {
+    if (!l->raycast) continue;
+    for (auto it = l->items.rbegin(); it != l->items.rend(); ++it)
+      if (it->blocksRaycasts && it->graphic->raycastTarget && it->graphic->isActiveAndEnabled() &&
+          (!it->clipped || it->clip.Contains(p)) && std::fabs(it->toScreen.determinant()) > 1e-12f &&
+          it->rect.Contains(it->toScreen.Inverse().Apply(p)))
+        out.push_back(it->graphic->gameObject());
+  }
+  return out;
+}
+
+void UiSystem::BuildMesh(UiMesh& mesh) {
+  mesh.Clear();
+  GraphicContext ctx;
+  ctx.fonts = &fonts_;
+  Font* font = fonts_.Get(false);
+  if (font) {
+    ctx.white = font->atlas();
+    ctx.whiteUv = font->whiteUv();
+    ctx.whiteEdge = 0.5f;
+  }
+  int graphics = 0;
+  for (Layer& l : layers_)
+    for (Item& item : l.items) {
+      if (!item.graphic->isActiveAndEnabled()) continue;
+      mesh.SetClip(item.clipped, item.clip);
+      ctx.rect = item.rect;
+      ctx.toScreen = item.toScreen;
+      ctx.alpha = item.alpha;
+      item.graphic->Populate(mesh, ctx);
+      ++graphics;
+    }
+  stats_.layers = static_cast<int>(layers_.size());
+  stats_.graphics = graphics;
+  stats_.drawCalls = static_cast<int>(mesh.commands().size());
+  stats_.vertices = static_cast<int>(mesh.vertices().size());
+}
+
+void UiSystem::Draw() {
+  Layout();
+  BuildMesh(mesh_);
+  if (!Application::hasGraphics() || rendererFailed_ || mesh_.commands().empty()) return;
+  if (!renderer_) {
+    renderer_ = std::make_unique<UiRenderer>();
+    std::string error;
+    if (!renderer_->Init(&error)) {
+      Debug::LogError("interface drawing is off: " + error);
+      renderer_.reset();
+      rendererFailed_ = true;
+      return;
+    }
+  }
+  renderer_->Draw(mesh_, Screen::width(), Screen::height());
+}
+
+}  // namespace qf
