@@ -133,13 +133,13 @@ void BuildTestScene3D() {
   poleMat->mainTextureScale = Vector2(1.0f, 2.0f);
   MeshObject("Pole", Primitives::Cylinder(0.025f, 1.7f, 16), poleMat, cup + Vector3(0.0f, 0.85f, 0.0f));
   GameObject* flag = GameObject::Create("Flag");
-  flag->transform()->localPosition = cup + Vector3(0.0f, 1.22f, 0.0f);
-  flag->transform()->localRotation = Quat::Euler(0.0f, 200.0f, 0.0f);
+  flag->transform()->localPosition = cup + Vector3(0.0f, 1.18f, 0.0f);
+  flag->transform()->localRotation = Quat::Euler(0.0f, 15.0f, 0.0f);
   Cloth* cloth = flag->AddComponent<Cloth>();
-  cloth->width = 0.75f;
-  cloth->height = 0.48f;
+  cloth->width = 0.8f;
+  cloth->height = 0.5f;
   cloth->resolution = 16;
-  cloth->externalAcceleration = flag->transform()->rotation() * Vector3(6.0f, 0.0f, 0.0f);
+  cloth->externalAcceleration = flag->transform()->rotation() * Vector3(11.0f, 0.0f, 0.0f);
   cloth->randomAcceleration = flag->transform()->rotation() * Vector3(0.0f, 0.0f, 3.0f);
   auto flagTex = TextureGen::ToTexture(
       TextureGen::FlagCross(256, 160, Color::Hex(0x1F5FBF), Color::Hex(0xFFFFFF), Color::Hex(0xE23B3B)), "Flag");
@@ -157,7 +157,8 @@ void BuildTestScene3D() {
   burst->lifetime = 2.4f;
   burst->gravity = 3.5f;
   burst->size = 0.05f;
-  burst->Emit(90);
+  burst->spreadAngle = 28.0f;
+  burst->Emit(70);
 }
 
 }  // namespace qf
