@@ -14,12 +14,13 @@ AudioSystem* AudioSystem::Install(Engine& engine, bool nullMixer) {
   if (!nullMixer) {
     std::string error;
     mixer = SdlMixer::Open(kVoices, &error);
-    if (!mixer) Debug::LogWarning("audio: no sound device (" + error + "); playing silently");
+    if (mixer)
+      Debug::Log("audio: " + mixer->description());
+    else
+      Debug::LogWarning("audio: no sound device (" + error + "); playing silently");
   }
   if (!mixer) mixer = std::make_unique<NullMixer>(kVoices);
-  AudioSystem* system = engine.AddSystem<AudioSystem>(engine, std::move(mixer));
-  Debug::Log("audio: " + system->mixer().description());
-  return system;
+  return engine.AddSystem<AudioSystem>(engine, std::move(mixer));
 }
 
 AudioSystem* AudioSystem::Of(Engine& engine) {

@@ -110,9 +110,9 @@ bool ParseWav(const uint8_t* bytes, size_t size, WavData* out, std::string* erro
 
 bool ReadWav(const std::string& path, WavData* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(error, "cannot open " + path);
+  if (!in) return Fail(error, path + ": cannot open the file");
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(error, "cannot read " + path);
+  if (in.bad()) return Fail(error, path + ": cannot read the file");
   std::string why;
   if (!ParseWav(bytes.data(), bytes.size(), out, &why)) return Fail(error, path + ": " + why);
   return true;
