@@ -115,7 +115,7 @@ void AddMeshCollider(qf::GameObject* go, std::shared_ptr<qf::MeshData> mesh) {
 void MakeKinematic(qf::GameObject* go) {
   auto* rb = go->GetComponent<qf::Rigidbody>();
   if (!rb) rb = go->AddComponent<qf::Rigidbody>();
-  rb->isKinematic = true;
+  rb->SetKinematic(true);
   rb->useGravity = false;
 }
 

@@ -18,9 +18,9 @@ void Portal_Script::OnTriggerEnter(qf::Collider* other) {
 #ifdef QF_COURSE_HAS_PHYSICS
   if (!other || !Pos || !other->gameObject()->CompareTag("Ball_1")) return;
   qf::Rigidbody* body = other->attachedRigidbody();
-  qf::Transform* t = body ? body->transform() : other->transform();
-  if (body) body->MovePositionNow(Pos->position());
-  else t->SetPosition(Pos->position());
+  // Teleport only: the body keeps its velocity and spin.
+  if (body) body->SetPosition(Pos->position());
+  else other->transform()->SetPosition(Pos->position());
 #else
   (void)other;
 #endif

@@ -1,0 +1,57 @@
+// Scenery created once per run.
+#include "course/instantiate_environment.h"
+
+#include <cmath>
+
+#include "course/mesh_builder.h"
+#include "course/piece_parts.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture_gen.h"
+
+namespace game {
+
+bool Instantiate_Environment::isLoaded = false;
+
+void Instantiate_Environment::Start() {
+  if (isLoaded) return;
+  isLoaded = true;
+  if (!Env) Env = qf::Resources::Load("Course_Environment");
+  if (!Env) return;
+  qf::GameObject* env = qf::Instantiate(Env);
+  // Made once per run, so it must outlive the scene that made it.
+  if (env) qf::DontDestroyOnLoad(env);
+  Made = env;
+}
+
+void RegisterEnvironmentTemplate() {
+  if (qf::Resources::Has("Course_Environment")) return;
+  qf::Resources::Register("Course_Environment", [] {
+    qf::GameObject* root = qf::GameObject::Create("Course_Environment");
+    qf::MeshData lawn;
+    const float h = 300.0f, y = -2.0f;
+    MeshBuilder(lawn).Quad({-h, y, -h}, {-h, y, h}, {h, y, h}, {h, y, -h}, {0, 1, 0}, {0, 0}, {0, 60}, {60, 60}, {60, 0});
+    qf::GameObject* ground = AddVisual(root->transform(), "Lawn", std::move(lawn), Look::Felt);
+    namespace TG = qf::TextureGen;
+    ground->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(qf::Material::Make(
+        qf::Color::White(), qf::MaterialMode::Opaque,
+        TG::ToTexture(TG::Noise(128, 128, qf::Color::Hex(0x4f8a3a), qf::Color::Hex(0x6aa24a), 8, 4, 21), "Lawn")));
+    // Trees in a loose ring around the play area.
+    qf::MeshData trunks, crowns;
+    MeshBuilder tb(trunks), cb(crowns);
+    for (int i = 0; i < 48; ++i) {
+      float a = i * 2.399963f;  // golden angle
+      float r = 45.0f + 40.0f * std::fmod(i * 0.618034f, 1.0f);
+      qf::Vector3 p(r * std::sin(a), y, r * std::cos(a));
+      float s = 0.8f + 0.5f * std::fmod(i * 0.37f, 1.0f);
+      tb.Cylinder(p, 0.35f * s, 0.25f * s, 2.5f * s, 8, false, false);
+      cb.Cylinder(p + qf::Vector3(0, 2.0f * s, 0), 2.2f * s, 0.05f, 5.0f * s, 10, false, true);
+    }
+    AddVisual(root->transform(), "Trunks", std::move(trunks), Look::WoodDark);
+    qf::GameObject* c = AddVisual(root->transform(), "Crowns", std::move(crowns), Look::Felt);
+    c->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(qf::Material::Make(qf::Color::Hex(0x2e6b2c)));
+    return root;
+  });
+}
+
+}  // namespace game
