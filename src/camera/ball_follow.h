@@ -1,0 +1,22 @@
+// Ball_Follow: on the aim pivot (tag "Ball_Follow"). Keeps the pivot on the ball, suddenly, at a
+// bounded speed or by blending; the camera hangs on the pivot, and Input_Control turns it.
+#pragma once
+
+#include "platform/core/core.h"
+
+namespace game {
+
+class Ball_Follow : public qf::Component {
+ public:
+  enum class Propogation { Sudden = 0, MoveTowards = 1, Lerp = 2 };
+
+  qf::Ref<qf::Transform> Target_Ball;
+  float Speed = 20.0f;
+  Propogation PropogationType = Propogation::Sudden;
+
+  void Start() override;
+  void Update() override;
+  void SetDownNow();
+};
+
+}  // namespace game

@@ -1,0 +1,49 @@
+// Ball_Fall_Control: on the player's ball. Ends crawling shots by putting a nearly still ball to
+// sleep after `Checks` consecutive still checks `interval` seconds apart, and puts a ball that drops
+// below `MinHeight` back on the shot controller's Last_Position, motionless, dynamic again 0.1 s later.
+#pragma once
+
+#include "platform/core/core.h"
+
+namespace qf {
+class Rigidbody;
+class TrailRenderer;
+class AudioSource;
+}  // namespace qf
+
+namespace game {
+
+class Input_Control;
+class UI_Manager;
+
+class Ball_Fall_Control : public qf::Component {
+ public:
+  qf::Ref<qf::TrailRenderer> TR;
+  float MinHeight = 0.0f;
+  bool isStarted = false;
+  qf::Ref<Input_Control> IC;
+  qf::Ref<UI_Manager> UM;
+  qf::Ref<qf::Rigidbody> RB;
+  float Vel_X = 0, Vel_Y = 0, Vel_Z = 0;
+  float interval = 0.1f;
+  float TempTimer = 0.0f;
+  int Checks = 5;
+  int TempChecks = 0;
+
+  void Start() override;
+  void Update() override;
+
+  void CheckForMinHeight();
+  void StartNow() { isStarted = true; }
+
+  // Timer targets.
+  void FindTrail();
+  void Enable_Physics();
+  void Enable_Trail();
+
+ private:
+  void OnSendBack();
+  void ReadFallHeight();
+};
+
+}  // namespace game

@@ -1,0 +1,35 @@
+// Powerup_Jump_InUse: a running jump power-up. Once per shot, a tap on the touch area while the
+// ball rolls throws it upward by JumpForce (a velocity change). Runs for MaxTime seconds from
+// StartJump, which takes one jump from the stock.
+#pragma once
+
+#include "platform/core/core.h"
+
+namespace qf {
+class Rigidbody;
+class Image;
+}  // namespace qf
+
+namespace game {
+
+class Powerup_Jump_InUse : public qf::Component {
+ public:
+  float T = 0.0f;
+  float MaxTime = 30.0f;
+  bool isActive = false;
+  bool hasNoted = true;
+  qf::Ref<qf::Image> ImOutline;
+  int JumpDuration = 0;
+  qf::Ref<qf::GameObject> SwipeTouch;
+  qf::Ref<qf::Rigidbody> Ball;
+  qf::Ref<qf::GameObject> HandAnimation;
+  float JumpForce = 4.0f;
+  bool AllowedJump = true;
+
+  void Update() override;
+  void StartJump();
+  void CheckForJump();
+  void AllowJumpAgain() { AllowedJump = true; }
+};
+
+}  // namespace game

@@ -1,0 +1,164 @@
+#include "tutorial/instruction_manager.h"
+
+#include "flow/ui_manager.h"
+#include "gameplay/input_control.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "playerdata/player_keys.h"
+
+namespace game {
+using namespace qf;
+
+namespace {
+void Show(GameObject* o, bool on) {
+  if (o) o->SetActive(on);
+}
+int Level() { return PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault); }
+void MarkSeen(const char* key) {
+  PlayerPrefs::SetInt(key, 1);
+  PlayerPrefs::Save();
+}
+}  // namespace
+
+void Instruction_Manager::Awake() {
+  Show(C_Overlay.get(), false);
+  if (C_SwipeHorizontal) C_SwipeHorizontal->gameObject()->SetActive(false);
+  if (C_SwipeVertical) C_SwipeVertical->gameObject()->SetActive(false);
+  Show(Tip_Buttons_H.get(), false);
+  Show(Tip_Buttons_V.get(), false);
+  Show(Tip_Shoot.get(), false);
+  if (!UM) UM = GetComponent<UI_Manager>();
+  if (!IC) IC = GetComponent<Input_Control>();
+}
+
+void Instruction_Manager::SetLayer(Canvas* c, int order, bool raycast) {
+  if (!c) return;
+  c->overrideSorting = true;
+  c->sortOrder = order;
+  if (auto* gr = c->GetComponent<GraphicRaycaster>()) gr->SetEnabled(raycast);
+}
+
+void Instruction_Manager::ColourUpDown(const Color& c) {
+  for (auto& img : UpDownButtons)
+    if (img) img->color = c;
+}
+
+void Instruction_Manager::SetPauseRaycast(bool on) {
+  if (PauseGR)
+    if (auto* gr = PauseGR->GetComponent<GraphicRaycaster>()) gr->SetEnabled(on);
+}
+
+void Instruction_Manager::CheckForInstructions() {
+  bool swipe = PlayerPrefs::GetInt(kInputType, 0) == 1;
+  bool high = Level() > 2;
+  const char* key = swipe ? (high ? kInstructionsSwipeV : kInstructionsSwipeH) : (high ? kInstructionsButtonsV : kInstructionsButtonsH);
+  if (PlayerPrefs::GetInt(key, 0) != 0) {
+    InstructionsComplete();
+    return;
+  }
+  if (!high && PlayerPrefs::GetInt(kInstructionsShoot, 0) == 1) {
+    if (Text* t = (swipe ? T_Swipe : T_Button).get()) t->text = "Got it";
+  }
+  ShowTip(swipe ? (high ? Tip::SwipeV : Tip::SwipeH) : (high ? Tip::ButtonsV : Tip::ButtonsH));
+}
+
+void Instruction_Manager::ShowTip(Tip tip) {
+  if (PlayerPrefs::GetInt(kGameMode, 0) == 1 && UM) UM->StartTime = false;
+  Show(C_Overlay.get(), true);
+  if (auto* overlay = C_Overlay ? C_Overlay->GetComponent<Canvas>() : nullptr) {
+    overlay->overrideSorting = true;
+    overlay->sortOrder = 2;
+  }
+  bool swipeMode = PlayerPrefs::GetInt(kInputType, 0) == 1;
+  switch (tip) {
+    case Tip::ButtonsH:
+      Show(Tip_Buttons_H.get(), true);
+      SetLayer(C_ButtonsHorizontal.get(), 3, true);
+      SetLayer(C_Powerups.get(), 1, false);
+      SetLayer(C_Shoot.get(), 1, false);
+      break;
+    case Tip::ButtonsV:
+      ColourUpDown(ColOpeq);
+      Show(Tip_Buttons_V.get(), true);
+      SetLayer(C_ButtonsVertical.get(), 3, true);
+      SetLayer(C_Powerups.get(), 1, false);
+      SetLayer(C_Shoot.get(), 1, false);
+      SetLayer(C_ButtonsHorizontal.get(), 1, false);
+      break;
+    case Tip::SwipeH:
+    case Tip::SwipeV: {
+      Canvas* c = (tip == Tip::SwipeH ? C_SwipeHorizontal : C_SwipeVertical).get();
+      if (c) c->gameObject()->SetActive(true);
+      SetLayer(C_Swipe.get(), 4, true);
+      SetLayer(c, 3, true);
+      SetLayer(C_Powerups.get(), 1, false);
+      SetLayer(C_Shoot.get(), 1, false);
+      break;
+    }
+    case Tip::Shoot:
+      Show(Tip_Shoot.get(), true);
+      SetLayer(C_Shoot.get(), 3, true);
+      SetLayer(C_Powerups.get(), 1, false);
+      if (!swipeMode) {
+        SetLayer(C_ButtonsHorizontal.get(), 1, false);
+        SetLayer(C_ButtonsVertical.get(), 1, false);
+      } else if (C_Swipe) {
+        if (auto* gr = C_Swipe->GetComponent<GraphicRaycaster>()) gr->SetEnabled(false);
+      }
+      break;
+  }
+  isInstructionShowing = true;
+  SetPauseRaycast(false);
+}
+
+void Instruction_Manager::LeaveAimTip(GameObject* tipObject, const char* key, bool horizontal, bool swipe) {
+  Show(tipObject, false);
+  Show(C_Overlay.get(), false);
+  MarkSeen(key);
+  if (!horizontal && !swipe) ColourUpDown(ColTrans);
+  if (horizontal && Level() > 2) {
+    ShowTip(swipe ? Tip::SwipeV : Tip::ButtonsV);
+  } else if (PlayerPrefs::GetInt(kInstructionsShoot, 0) == 1) {
+    InstructionsComplete();
+  } else {
+    ShowTip(Tip::Shoot);
+  }
+}
+
+void Instruction_Manager::OnClick_HorizontalButtons() { LeaveAimTip(Tip_Buttons_H.get(), kInstructionsButtonsH, true, false); }
+void Instruction_Manager::OnClick_VerticalButtons() { LeaveAimTip(Tip_Buttons_V.get(), kInstructionsButtonsV, false, false); }
+void Instruction_Manager::OnClick_HorizontalSwipe() {
+  LeaveAimTip(C_SwipeHorizontal ? C_SwipeHorizontal->gameObject() : nullptr, kInstructionsSwipeH, true, true);
+}
+void Instruction_Manager::OnClick_VerticalSwipe() {
+  LeaveAimTip(C_SwipeVertical ? C_SwipeVertical->gameObject() : nullptr, kInstructionsSwipeV, false, true);
+}
+
+void Instruction_Manager::OnClick_Shoot() {
+  Show(Tip_Shoot.get(), false);
+  Show(C_Overlay.get(), false);
+  MarkSeen(kInstructionsShoot);
+  InstructionsComplete();
+}
+
+void Instruction_Manager::InstructionsComplete() { EnableNormalGamePlay(); }
+
+void Instruction_Manager::EnableNormalGamePlay() {
+  SetLayer(C_ButtonsVertical.get(), 2, true);
+  SetLayer(C_Shoot.get(), 2, true);
+  SetLayer(C_ButtonsHorizontal.get(), 2, true);
+  SetLayer(C_Powerups.get(), 2, true);
+  SetLayer(C_Swipe.get(), 1, true);
+  bool match = PlayerPrefs::GetInt(kGameType, 0) != 0;
+  Show(PanelUp_MP.get(), match);
+  Show(PanelUp_SP.get(), !match);
+  isInstructionShowing = false;
+  SetPauseRaycast(true);
+  if (UM && UM->TimerStartedOnce && IC) IC->CheckForTimer();
+  ColourUpDown(ColTrans);
+}
+
+}  // namespace game

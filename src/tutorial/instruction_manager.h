@@ -1,0 +1,57 @@
+// Instruction_Manager: first-time control tips inside a real level, one at a time, with every
+// other control dimmed and blocked. Picks the tip for the control mode and level, records each
+// tip as seen, and restores normal play once nothing is left to teach. While a tip shows,
+// isInstructionShowing holds the time-trial clock.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/core.h"
+
+namespace qf {
+class Canvas;
+class Image;
+class Text;
+}  // namespace qf
+
+namespace game {
+
+class UI_Manager;
+class Input_Control;
+
+class Instruction_Manager : public qf::Component {
+ public:
+  qf::Ref<qf::GameObject> C_Overlay;
+  qf::Ref<qf::Canvas> C_ButtonsHorizontal, C_ButtonsVertical, C_SwipeHorizontal, C_SwipeVertical, C_Swipe, C_Shoot, C_Powerups;
+  qf::Ref<qf::GameObject> Tip_Buttons_H, Tip_Buttons_V, Tip_Shoot;
+  qf::Ref<qf::Text> T_Button, T_Swipe;
+  qf::Ref<qf::GameObject> PauseGR;  // the pause button's raycaster object
+  bool isInstructionShowing = false;
+  std::vector<qf::Ref<qf::Image>> UpDownButtons;
+  qf::Color ColOpeq{1, 1, 1, 1};
+  qf::Color ColTrans{1, 1, 1, 0.55f};
+  qf::Ref<qf::GameObject> PanelUp_SP, PanelUp_MP;
+  qf::Ref<UI_Manager> UM;
+  qf::Ref<Input_Control> IC;
+
+  void Awake() override;
+
+  void CheckForInstructions();
+  void OnClick_HorizontalButtons();
+  void OnClick_VerticalButtons();
+  void OnClick_HorizontalSwipe();
+  void OnClick_VerticalSwipe();
+  void OnClick_Shoot();
+  void EnableNormalGamePlay();
+
+ private:
+  enum class Tip { ButtonsH, ButtonsV, SwipeH, SwipeV, Shoot };
+  void ShowTip(Tip tip);
+  void LeaveAimTip(qf::GameObject* tipObject, const char* key, bool horizontal, bool swipe);
+  void InstructionsComplete();
+  void SetLayer(qf::Canvas* c, int order, bool raycast);
+  void ColourUpDown(const qf::Color& c);
+  void SetPauseRaycast(bool on);
+};
+
+}  // namespace game
