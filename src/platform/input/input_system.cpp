@@ -67,7 +67,6 @@ void InputSystem::OnFrameBegin() {
       for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].second(e);
       HandleSdlEvent(e);
     }
-    ApplySleepSetting();
   }
   ApplySimulated();
 }
@@ -119,14 +118,6 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_APP_WILLENTERBACKGROUND: state_.CancelAllTouches(); break;
     default: break;
   }
-}
-
-void InputSystem::ApplySleepSetting() {
-  int want = Screen::sleepTimeout();
-  if (want == appliedSleep_) return;
-  appliedSleep_ = want;
-  if (want == Screen::kNeverSleep) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
 }
 
 int InputSystem::AddRawEventListener(RawListener listener) {

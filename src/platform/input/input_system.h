@@ -48,13 +48,11 @@ class InputSystem final : public EngineSystem {
     KeyCode key = KeyCode::None;
   };
   void ApplySimulated();
-  void ApplySleepSetting();
 
   InputState state_;
   std::vector<Simulated> queue_;
   std::vector<std::pair<int, RawListener>> listeners_;
   int nextListener_ = 1;
-  int appliedSleep_ = 0x7fffffff;
 };
 
 }  // namespace qf

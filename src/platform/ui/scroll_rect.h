@@ -28,6 +28,7 @@ class ScrollRect : public PointerHandler {
 
   UiEvent<Vector2> onValueChanged;
 
+  RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
   Vector2 velocity() const { return velocity_; }
   void StopMovement() { velocity_ = Vector2(0.0f); }
   bool isDragging() const { return dragging_; }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_handler.h"
+#include "platform/ui/rect_transform.h"
 
 namespace qf {
 
@@ -29,6 +30,7 @@ class Selectable : public PointerHandler {
   ColorBlock colors;
   float pressedScale = 1.0f;  // visual scale while pressed (e.g. 0.95)
 
+  RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
   bool IsInteractable() const;
   bool isPressed() const { return !pressers_.empty(); }
   bool IsPressedBy(int pointerId) const;

@@ -37,6 +37,11 @@ void Slider::OnEnable() {
   UpdateVisuals();
 }
 
+void Slider::OnDisable() {
+  dragPointer_ = -1;
+  Selectable::OnDisable();
+}
+
 void Slider::LateUpdate() {
   // Field changes (min, max, direction) made without SetValue still show.
   float v = Clamped(value_);

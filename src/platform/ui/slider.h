@@ -33,6 +33,7 @@ class Slider : public Selectable {
   void SetNormalizedValue(float t);
 
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
   unsigned handledPointerEvents() const override {
     return kPointerDown | kPointerUp | kInitializePotentialDrag | kBeginDrag | kDrag | kEndDrag;

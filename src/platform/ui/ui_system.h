@@ -14,6 +14,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/ui_geometry.h"
 #include "platform/ui/ui_mesh.h"
+#include "platform/ui/ui_sprites.h"
 
 namespace qf {
 
@@ -45,6 +46,7 @@ class UiSystem final : public EngineSystem {
 
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
+  UiSpriteCache& sprites() { return sprites_; }
   const UiMesh& mesh() const { return mesh_; }
   void ReleaseGraphics();
 
@@ -83,6 +85,7 @@ class UiSystem final : public EngineSystem {
 
   EventSystem events_;
   FontLibrary fonts_;
+  UiSpriteCache sprites_;
   std::vector<Layer> layers_;
   UiMesh mesh_;
   std::unique_ptr<UiRenderer> renderer_;

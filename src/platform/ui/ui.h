@@ -1,0 +1,22 @@
+// The interface widgets in one include.
+#pragma once
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/font.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_event.h"
+#include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_sprites.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_theme.h"

@@ -1,0 +1,36 @@
+// Pictures made in code for a finished look without image files: anti-aliased rounded
+// rectangles (9-sliced, so one small texture fits any size), circles, rings and soft shadows.
+// All are white (tint them with Image.color) and made at `scale` texture pixels per reference
+// unit (2 keeps them sharp up to 1440p). UiSpriteCache keeps one of each kind per interface.
+#pragma once
+
+#include <map>
+#include <tuple>
+
+#include "platform/ui/sprite.h"
+
+namespace qf {
+
+class UiSprites {
+ public:
+  // Rounded rectangle with corner radius in reference units; outlineWidth > 0 gives a frame.
+  static SpritePtr RoundedRect(float radius, float outlineWidth = 0.0f, float scale = 2.0f);
+  static SpritePtr Circle(float diameter, float scale = 2.0f);
+  static SpritePtr Ring(float diameter, float width, float scale = 2.0f);
+  // Blurred rounded rectangle, 9-sliced; draw it `blur` units larger than the casting rect.
+  static SpritePtr SoftShadow(float radius, float blur, float scale = 2.0f);
+  // Opaque white 4x4 (plain colour boxes that should share a texture).
+  static SpritePtr White();
+};
+
+class UiSpriteCache {
+ public:
+  SpritePtr RoundedRect(float radius, float outlineWidth = 0.0f);
+  SpritePtr Circle(float diameter);
+  SpritePtr SoftShadow(float radius, float blur);
+
+ private:
+  std::map<std::tuple<int, float, float>, SpritePtr> cache_;
+};
+
+}  // namespace qf
