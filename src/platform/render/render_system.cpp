@@ -222,7 +222,6 @@ bool RenderSystem::SaveScreenshot(const std::string& pngPath, std::string* error
     if (error) *error = why;
     return false;
   }
-  Debug::Log("screenshot written to " + pngPath);
   return true;
 }
 
