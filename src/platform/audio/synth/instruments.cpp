@@ -14,6 +14,20 @@ float Gate(float t, float gate, float attack, float release) {
   return t < gate ? a : std::min(1.0f, gate / attack) * std::exp(-(t - gate) / release);
 }
 
+// exp(-t / tau) one sample at a time, by repeated multiplication.
+class Decay {
+ public:
+  explicit Decay(float tau) : k_(std::exp(-1.0f / (tau * kRate))) {}
+  float Next() {
+    const float v = v_;
+    v_ *= k_;
+    return v;
+  }
+
+ private:
+  float k_, v_ = 1.0f;
+};
+
 float Vibrato(float t, float delay, float depthSemis, float hz) {
   const float ramp = std::clamp((t - delay) / 0.2f, 0.0f, 1.0f);
   return std::exp2(ramp * depthSemis * std::sin(kTwoPi * hz * t) / 12.0f);
@@ -22,25 +36,27 @@ float Vibrato(float t, float delay, float depthSemis, float hz) {
 Buffer EPiano(float hz, float gate, float vel) {
   Buffer b = Alloc(gate + 0.6f);
   Osc car, mod, car2;
+  Decay bright(0.22f), body(1.6f);
   for (size_t i = 0; i < b.size(); ++i) {
     const float t = T(i);
-    const float index = (1.6f * vel + 0.4f) * std::exp(-t / 0.22f) + 0.25f;
+    const float index = (1.6f * vel + 0.4f) * bright.Next() + 0.25f;
     const float m = mod.Sine(hz) * index * hz;
     const float v = 0.7f * car.Sine(hz + m) + 0.3f * car2.Sine(hz * 1.003f + m * 0.5f);
-    b[i] = v * std::exp(-t / 1.6f) * Gate(t, gate, 0.002f, 0.12f);
+    b[i] = v * body.Next() * Gate(t, gate, 0.002f, 0.12f);
   }
   return b;
 }
 
 Buffer Vibes(float hz, float gate, float vel) {
   Buffer b = Alloc(gate + 1.2f);
-  Osc p1, p2, p3;
+  Osc p1, p2, p3, trem;
+  Decay d1(1.4f), d2(0.22f), d3(0.05f);
   for (size_t i = 0; i < b.size(); ++i) {
     const float t = T(i);
-    const float trem = 1.0f - 0.22f * (0.5f + 0.5f * std::sin(kTwoPi * 5.2f * t));
-    const float v = p1.Sine(hz) * std::exp(-t / 1.4f) + 0.22f * vel * p2.Sine(hz * 4.0f) * std::exp(-t / 0.22f) +
-                    0.06f * vel * p3.Sine(hz * 10.0f) * std::exp(-t / 0.05f);
-    b[i] = v * trem * Gate(t, gate, 0.0015f, 0.3f);
+    const float tremolo = 1.0f - 0.22f * (0.5f + 0.5f * trem.Sine(5.2f));
+    const float v = p1.Sine(hz) * d1.Next() + 0.22f * vel * p2.Sine(hz * 4.0f) * d2.Next() +
+                    0.06f * vel * p3.Sine(hz * 10.0f) * d3.Next();
+    b[i] = v * tremolo * Gate(t, gate, 0.0015f, 0.3f);
   }
   return b;
 }

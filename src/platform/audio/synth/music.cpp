@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 namespace qf::synth {
@@ -448,10 +449,22 @@ Rendered RenderTrack(const TrackRecipe& recipe) {
   const size_t tail = static_cast<size_t>(Samples(4.0f));
   std::vector<Buffer> bus(kBusCount, Buffer((frames + tail) * 2, 0.0f));
   Rng noteRng(recipe.seed * 7919u + 1);
+  // A drum machine's hits are alike: render a few takes of each drum and cycle through them.
+  constexpr int kTakes = 3;
+  std::map<std::pair<Instrument, int>, Buffer> drumTakes;
+  int take = 0;
   for (const Event& e : events) {
+    const long at = static_cast<long>(std::lround(e.start * kRate));
+    const float gain = InstrumentGain(e.instrument) * e.velocity;
+    if (IsDrum(e.instrument)) {
+      auto key = std::make_pair(e.instrument, take++ % kTakes);
+      auto it = drumTakes.find(key);
+      if (it == drumTakes.end()) it = drumTakes.emplace(key, RenderNote(e.instrument, 0.0f, 0.1f, 1.0f, noteRng)).first;
+      MixPanned(bus[e.bus], it->second, at, gain, e.pan);
+      continue;
+    }
     const Buffer note = RenderNote(e.instrument, e.midi, static_cast<float>(e.length), e.velocity, noteRng);
-    const float gain = InstrumentGain(e.instrument) * (IsDrum(e.instrument) ? 1.0f : e.velocity);
-    MixPanned(bus[e.bus], note, static_cast<long>(std::lround(e.start * kRate)), gain, e.pan);
+    MixPanned(bus[e.bus], note, at, gain, e.pan);
   }
   for (Buffer& b : bus) FoldTail(b, 2, frames);
 

@@ -191,7 +191,7 @@ Rendered Applause() {
       float env = t < 0.7f ? std::sin(t / 0.7f * kPi / 2) : std::exp(-(t - 0.7f) / 0.55f);
       env *= 1.0f + 0.25f * std::sin(kTwoPi * 2.3f * t + side);
       const float n = rng.Bipolar();
-      st[2 * i + side] += lp.Process(f1.Process(n) * 0.9f + f2.Process(n) * 0.6f) * env * 0.55f;
+      st[2 * i + side] += lp.Process(f1.Process(n) * 0.9f + f2.Process(n) * 0.6f) * env * 0.3f;
     }
   }
   ReverbStereo(st, 0.6f, 0.5f, 0.22f);
