@@ -181,3 +181,29 @@ TEST(RenderSystemTest, WritesTestSceneScreenshotWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where SDL has no GL at all (its dummy driver), headless falls back to the null renderer: the
+// scene still runs, nothing is drawn, screenshots fail with a reason.
+TEST(RenderSystemTest, HeadlessWithoutGLFallsBackToTheNullRenderer) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  {
+    HeadlessRenderer r(320, 200);
+    ASSERT_NE(r.system, nullptr) << r.error;
+    EXPECT_FALSE(r.system->hasGL());
+    EXPECT_FALSE(Application::hasGraphics());
+    BuildTestScene3D();
+    r.engine->RunFrames(5);
+    std::string why;
+    EXPECT_FALSE(r.system->SaveScreenshot(::testing::TempDir() + "qf_null.png", &why));
+    EXPECT_NE(why.find("null renderer"), std::string::npos) << why;
+    EXPECT_EQ(r.system->TextureName(nullptr), 0u);
+  }
+  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
