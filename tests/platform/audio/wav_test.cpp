@@ -180,3 +180,31 @@ TEST(AudioClipLoad, FromSamplesChecksItsShape) {
   EXPECT_EQ(ok->pcm(), (std::vector<int16_t>{16384, -32767, 32767, 0}));
   EXPECT_FLOAT_EQ(ok->length(), 2.0f / 8000);
 }
+
+TEST(Wav, MutatedFilesNeverCrashTheReader) {
+  std::string good = MakeWav(1, 2, 44100, 16, std::string(64, '\x11'), -1, true);
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 17;
+    seed ^= seed << 5;
+    return seed;
+  };
+  int accepted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string bad = good;
+    const int edits = 1 + static_cast<int>(next() % 4);
+    for (int e = 0; e < edits; ++e) bad[next() % bad.size()] = static_cast<char>(next());
+    if (next() % 3 == 0) bad.resize(next() % bad.size());
+    WavData w;
+    std::string error;
+    if (Parse(bad, &w, &error)) {
+      ++accepted;
+      ASSERT_TRUE(w.channels == 1 || w.channels == 2);
+      ASSERT_LE(w.pcm.size() * 2, bad.size());
+    } else {
+      ASSERT_FALSE(error.empty());
+    }
+  }
+  EXPECT_GT(accepted, 0) << "edits in the samples alone leave a readable file";
+}
