@@ -1,0 +1,22 @@
+// BoxCollider: a box of the given full size around center (object space), scaled per axis.
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace qf {
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 center{0.0f};
+  Vector3 size{1.0f};
+
+  ColliderShapeDesc shapeDesc() const override {
+    ColliderShapeDesc d;
+    d.type = ColliderShapeType::Box;
+    d.center = center;
+    d.size = size;
+    return d;
+  }
+};
+
+}  // namespace qf

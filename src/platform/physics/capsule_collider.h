@@ -1,0 +1,27 @@
+// CapsuleCollider: a capsule of total height `height` (caps included) and radius `radius` along
+// the object's X (direction 0), Y (1) or Z (2) axis, around center.
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace qf {
+
+class CapsuleCollider : public Collider {
+ public:
+  Vector3 center{0.0f};
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;
+
+  ColliderShapeDesc shapeDesc() const override {
+    ColliderShapeDesc d;
+    d.type = ColliderShapeType::Capsule;
+    d.center = center;
+    d.radius = radius;
+    d.height = height;
+    d.direction = direction;
+    return d;
+  }
+};
+
+}  // namespace qf

@@ -1,0 +1,92 @@
+// The inside of PhysicsWorld: the Bullet world and the bookkeeping of colliders, bodies and
+// proxies (internal to the physics module; shared by the world's source files).
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/body_proxy.h"
+#include "platform/physics/mesh_cooking.h"
+#include "platform/physics/pair_tracker.h"
+#include "platform/physics/physics_world.h"
+
+namespace qf {
+
+class GameObject;
+class Transform;
+
+// Broadphase rule: which collision objects may form a pair at all.
+struct PairFilter : btOverlapFilterCallback {
+  const std::array<uint32_t, 32>* layers = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorld::Impl {
+  explicit Impl(PhysicsWorld* owner);
+  ~Impl();
+
+  PhysicsWorld* owner;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  PairFilter filter;
+  std::array<uint32_t, 32> layers{};  // bit j of layers[i]: layers i and j collide
+  bool layersChanged = false;
+  MeshCookCache cookCache;
+
+  uint64_t nextId = 1;
+  std::map<uint64_t, Collider*> colliders;     // in join order
+  std::map<uint64_t, Rigidbody*> rigidbodies;  // in join order
+  std::unordered_map<const GameObject*, Rigidbody*> bodyOfObject;
+  std::vector<std::unique_ptr<BodyProxy>> proxies;  // in build order
+  std::set<uint64_t> dirtyBodies;
+  std::unordered_set<uint64_t> reportedProblems;
+  PairTracker pairs;
+  long long steps = 0;
+  bool stepping = false;
+
+  // Structure.
+  Rigidbody* FindOwner(const Collider* c) const;
+  void Refresh();
+  bool ChildUpToDate(const BodyProxy& p, const Collider& c, Rigidbody* owner) const;
+  void BuildBody(Rigidbody* rb, const std::unordered_map<const Collider*, Rigidbody*>& owners);
+  void BuildStatic(Collider* c);
+  void BuildTrigger(Collider* c, Rigidbody* owner);
+  void DestroyProxy(BodyProxy* p);
+  void AddToWorld(BodyProxy* p);
+  void RemoveFromWorld(BodyProxy* p);
+  void ReportProblem(const Collider* c, const std::string& problem);
+
+  // Stepping.
+  void ReadTransforms(bool teleportOnly);
+  void ApplyBodySettings(float dt);
+  void SubstepPoses(int i, int n);
+  void BeforeSubstep(float sub);
+  void AfterSubstep(int i);
+  void CollectContacts(int substep);
+  void WriteTransforms();
+  void AutoSleep(float dt);
+  void DeliverEvents();
+  void DeliverExits(const std::vector<PairRecord>& ended);
+
+  // Helpers.
+  btTransform TriggerPose(const BodyProxy& p) const;
+  void SyncSolverSettings();
+};
+
+// Puts a body to sleep the way Rigidbody::Sleep does.
+void SleepBody(btRigidBody* body);
+// Pose of `t` relative to the ancestor's object frame (position in the ancestor's rotated,
+// unscaled frame), composed from local values so that it does not drift as the body moves.
+void RelativePose(const Transform* t, const Transform* ancestor, Vector3& pos, Quaternion& rot);
+
+}  // namespace qf
