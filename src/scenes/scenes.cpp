@@ -3,6 +3,7 @@
 #include "flow/go_to_main.h"
 #include "platform/core/core.h"
 #include "playerdata/default_controls.h"
+#include "scenes/test_scene.h"
 
 namespace game {
 using namespace qf;
@@ -27,6 +28,7 @@ void RegisterScenes() {
       {"MainMenu", [] {}},
       {"Store", [] {}},
       {"GamePlay", [] {}},
+      {"TestScene", BuildTestScene},
   });
 }
 

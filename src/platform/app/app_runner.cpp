@@ -80,7 +80,7 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    SceneManager::LoadScene(game.firstScene);
+    SceneManager::LoadScene(game.firstSceneFor ? game.firstSceneFor(cl) : game.firstScene);
     const long long maxFrames = cl.Has("frames") ? cl.Int("frames") : -1;
     const double maxSeconds = cl.Has("seconds") ? cl.Float("seconds") : -1.0;
     using Clock = std::chrono::steady_clock;

@@ -23,6 +23,8 @@ struct GameDefinition {
   // Runs once when the loop has ended, before the preferences are closed.
   std::function<void(Engine& engine)> shutdown;
   int firstScene = 0;
+  // Picks the first scene from the options (a designer's shortcut); firstScene when unset.
+  std::function<int(const CommandLine& cl)> firstSceneFor;
 };
 
 int RunApp(int argc, char** argv, const GameDefinition& game);
