@@ -1,6 +1,7 @@
 // Course file parsing, validation and writing.
 #include "course/course_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -126,9 +127,46 @@ void Validate(const json& root, CourseData& c) {
   }
 }
 
-json VecJson(const qf::Vector3& v) {
+nlohmann::ordered_json VecJson(const qf::Vector3& v) {
   auto r = [](float x) { return std::round(static_cast<double>(x) * 10000.0) / 10000.0; };
-  return json::array({r(v.x), r(v.y), r(v.z)});
+  return nlohmann::ordered_json::array({r(v.x), r(v.y), r(v.z)});
+}
+
+// Puts arrays of plain numbers on one line ("[1.0, 2.0, 3.0]") so a course reads one piece per
+// few lines.
+std::string CompactArrays(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '[') {
+      size_t j = i + 1;
+      bool plain = true;
+      while (j < s.size() && s[j] != ']') {
+        char ch = s[j];
+        if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '-' || ch == '.' || ch == ',' || ch == 'e' ||
+              ch == '+' || ch == ' ' || ch == '\n')) {
+          plain = false;
+          break;
+        }
+        ++j;
+      }
+      if (plain && j < s.size() && j > i + 1) {
+        out += '[';
+        bool space = false;
+        for (size_t k = i + 1; k < j; ++k) {
+          if (s[k] == ' ' || s[k] == '\n') continue;
+          if (space) out += ' ';
+          out += s[k];
+          space = s[k] == ',';
+        }
+        out += ']';
+        i = j;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
 }
 
 }  // namespace
@@ -165,29 +203,32 @@ bool ReadCourseFile(const std::string& path, CourseData* out, std::string* error
 }
 
 std::string WriteCourse(const CourseData& c) {
-  json root;
+  nlohmann::ordered_json root;
   root["format"] = kCourseFormatName;
   root["version"] = kCourseFormatVersion;
   root["name"] = c.name;
   root["Level_Details"] = {{"Max_Hits", c.details.Max_Hits}, {"Max_Time", c.details.Max_Time}};
-  json pieces = json::array();
+  nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
   for (const CoursePiece& p : c.pieces) {
-    json j = {{"template", p.templateName}, {"name", p.name}, {"position", VecJson(p.position)},
-              {"rotation", VecJson(p.rotation)}};
+    nlohmann::ordered_json j;
+    j["template"] = p.templateName;
+    j["name"] = p.name;
+    j["position"] = VecJson(p.position);
+    j["rotation"] = VecJson(p.rotation);
     if (!p.values.empty()) j["values"] = p.values;
     pieces.push_back(std::move(j));
   }
   root["pieces"] = std::move(pieces);
-  json path = json::array();
+  nlohmann::ordered_json path = nlohmann::ordered_json::array();
   for (const qf::Vector3& v : c.path) path.push_back(VecJson(v));
   root["path"] = std::move(path);
   root["fall_height"] = std::round(static_cast<double>(c.fallHeight) * 1000.0) / 1000.0;
   if (!c.coins.empty()) {
-    json coins = json::array();
+    nlohmann::ordered_json coins = nlohmann::ordered_json::array();
     for (const qf::Vector3& v : c.coins) coins.push_back(VecJson(v));
     root["coins"] = std::move(coins);
   }
-  return root.dump(1) + "\n";
+  return CompactArrays(root.dump(1)) + "\n";
 }
 
 bool WriteCourseFile(const std::string& path, const CourseData& course, std::string* error) {

@@ -8,10 +8,12 @@
 #include "course/mesh_weld.h"
 #include "course/track_data.h"
 #include "platform/prefs/player_prefs.h"
-#if __has_include("platform/physics/physics.h")
-#include "platform/physics/physics.h"
-#define QF_COURSE_HAS_PHYSICS 1
-#endif
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace game {
 
@@ -62,7 +64,6 @@ void Enable_Track::AutoWeld2(qf::MeshData& mesh) {
 }
 
 void Enable_Track::createCollision() {
-#ifdef QF_COURSE_HAS_PHYSICS
   qf::GameObject* course = Track.get();
   if (!course) return;
   std::vector<qf::MeshCollider*> all = course->GetComponentsInChildren<qf::MeshCollider>(false);
@@ -99,8 +100,7 @@ void Enable_Track::createCollision() {
   collider->cookingOptions = qf::MeshCollider::kCleanMesh | qf::MeshCollider::kWeldColocatedVertices;
   collider->sharedMesh = merged;
   WorldCollider = world;
-  qf::Physics::IgnoreLayerCollision(kBallLayer, kCourseColliderLayer, true);
-#endif
+  if (auto* physics = qf::PhysicsWorld::Of(this)) physics->IgnoreLayerCollision(kBallLayer, kCourseColliderLayer, true);
 }
 
 }  // namespace game

@@ -8,10 +8,12 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture_gen.h"
-#if __has_include("platform/physics/physics.h")
-#include "platform/physics/physics.h"
-#define QF_COURSE_HAS_PHYSICS 1
-#endif
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace game {
 
@@ -106,7 +108,6 @@ qf::GameObject* AddSurface(qf::Transform* parent, const std::string& name, qf::M
   return go;
 }
 
-#ifdef QF_COURSE_HAS_PHYSICS
 void AddMeshCollider(qf::GameObject* go, std::shared_ptr<qf::MeshData> mesh) {
   auto* c = go->AddComponent<qf::MeshCollider>();
   c->sharedMesh = std::move(mesh);
@@ -132,11 +133,5 @@ void AddSphere(qf::GameObject* go, const qf::Vector3& centre, float radius, bool
   c->radius = radius;
   c->isTrigger = trigger;
 }
-#else
-void AddMeshCollider(qf::GameObject*, std::shared_ptr<qf::MeshData>) {}
-void MakeKinematic(qf::GameObject*) {}
-void AddBox(qf::GameObject*, const qf::Vector3&, const qf::Vector3&, bool) {}
-void AddSphere(qf::GameObject*, const qf::Vector3&, float, bool) {}
-#endif
 
 }  // namespace game

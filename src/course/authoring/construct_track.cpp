@@ -51,6 +51,14 @@ void Construct_Track::Build() {
   Failed = false;
   CourseRng rng(Seed);
   Chains = 0;
+  Track_List* tl = TL.get();
+  if (!tl || tl->Track_Objs.empty() || tl->End_Objss.empty() || !tl->Start_Obj) {
+    Failed = true;
+    qf::Debug::LogError("Construct_Track: the catalogue (TL) has no start, middle or end pieces");
+    SetEnabled(false);
+    NextTrack = false;
+    return;
+  }
   while (true) {
     ++Chains;
     if (DrawChain(rng)) break;

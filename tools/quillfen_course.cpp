@@ -1,0 +1,161 @@
+// quillfen-course: the course builder and previewer for designers.
+//   quillfen-course build --number N [--pieces M] [--seed S] [--multiplayer] [--out DIR]
+//   quillfen-course build --all [--out DIR]        every shipped course, with a progress bar
+//   quillfen-course preview FILE... --out PNG [--size PX]   top-down picture / contact sheet
+//   quillfen-course reverse-path FILE              reverse a course's walkthrough path
+//   quillfen-course validate FILE...               (placeholder)
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "course/authoring/course_builder.h"
+#include "course/authoring/course_curve.h"
+#include "course/authoring/correct_path_direction.h"
+#include "course/course_assembly.h"
+#include "course/course_file.h"
+#include "platform/core/core.h"
+
+int PreviewCourses(const std::vector<std::string>& files, const std::string& out, int size);
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: quillfen-course build --number N [--pieces M] [--seed S] [--multiplayer] [--out DIR]\n"
+               "       quillfen-course build --all [--out DIR]\n"
+               "       quillfen-course preview FILE... --out PNG [--size PX]\n"
+               "       quillfen-course reverse-path FILE\n"
+               "       quillfen-course validate FILE...\n");
+  return 2;
+}
+
+bool ParseInt(const std::string& s, long long* v) {
+  char* end = nullptr;
+  *v = std::strtoll(s.c_str(), &end, 10);
+  return !s.empty() && end && *end == '\0';
+}
+
+void Progress(int done, int total, const std::string& what) {
+  const int width = 30;
+  int filled = total ? done * width / total : width;
+  std::fprintf(stderr, "\r[%s%s] %3d/%d %-28s", std::string(filled, '#').c_str(), std::string(width - filled, '.').c_str(),
+               done, total, what.c_str());
+  if (done == total) std::fprintf(stderr, "\n");
+  std::fflush(stderr);
+}
+
+bool BuildOne(const game::BuildRequest& req, const std::string& dir, std::string* written, std::string* error) {
+  qf::Engine engine;
+  game::CourseData data;
+  if (!game::BuildCourseData(req, &data, error)) return false;
+  engine.RunFrames(1);
+  std::string path = dir + "/" + data.name + ".json";
+  if (!game::WriteCourseFile(path, data, error)) return false;
+  *written = path;
+  return true;
+}
+
+int Build(const std::vector<std::string>& args) {
+  game::BuildRequest req;
+  bool all = false, haveNumber = false;
+  std::string dir = qf::Application::assetDir() + "/courses";
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](long long* v) { return i + 1 < args.size() && ParseInt(args[++i], v); };
+    long long v = 0;
+    if (a == "--all") all = true;
+    else if (a == "--multiplayer") req.multiplayer = true;
+    else if (a == "--number" && value(&v) && v >= 1 && v <= 9999) req.number = static_cast<int>(v), haveNumber = true;
+    else if (a == "--pieces" && value(&v) && v >= 3 && v <= 60) req.pieces = static_cast<int>(v);
+    else if (a == "--seed" && value(&v) && v >= 1) req.seed = static_cast<uint64_t>(v);
+    else if (a == "--out" && i + 1 < args.size()) dir = args[++i];
+    else {
+      std::fprintf(stderr, "build: bad argument '%s'\n", a.c_str());
+      return Usage();
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::vector<game::BuildRequest> jobs;
+  if (all) {
+    for (int n = 1; n <= game::kShippedLevels; ++n) jobs.push_back({n, 0, 0, false});
+    for (int n = game::kMultiplayerFirst; n <= game::kMultiplayerLast; ++n) jobs.push_back({n, 0, 0, true});
+  } else if (haveNumber) {
+    jobs.push_back(req);
+  } else {
+    return Usage();
+  }
+  int failures = 0;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    std::string written, error;
+    std::string label = (jobs[i].multiplayer ? "Track_Multiplayer_" : "Track_") + std::to_string(jobs[i].number);
+    if (jobs.size() > 1) Progress(static_cast<int>(i), static_cast<int>(jobs.size()), label);
+    if (!BuildOne(jobs[i], dir, &written, &error)) {
+      std::fprintf(stderr, "\nbuild: %s: %s\n", label.c_str(), error.c_str());
+      ++failures;
+    } else if (jobs.size() == 1) {
+      std::printf("%s\n", written.c_str());
+    }
+  }
+  if (jobs.size() > 1) Progress(static_cast<int>(jobs.size()), static_cast<int>(jobs.size()), "done");
+  return failures ? 1 : 0;
+}
+
+int ReversePath(const std::vector<std::string>& args) {
+  if (args.size() != 1) return Usage();
+  game::CourseData data;
+  std::string error;
+  if (!game::ReadCourseFile(args[0], &data, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  qf::Engine engine;
+  qf::GameObject* parent = qf::GameObject::Create("_WalkthroughPath");
+  for (size_t i = 0; i < data.path.size(); ++i) {
+    qf::GameObject* n = qf::GameObject::Create(game::PathNodeName(static_cast<int>(i)), parent->transform());
+    n->transform()->localPosition = data.path[i];
+  }
+  qf::GameObject* tool = qf::GameObject::Create("CorrectPathDirection", parent->transform());
+  auto* c = tool->AddComponent<game::CorrectPathDirection>();
+  c->SetEnabled(false);
+  c->TotalNodes = static_cast<int>(data.path.size());
+  c->SetEnabled(true);
+  for (size_t i = 0; i < data.path.size(); ++i) data.path[i] = parent->transform()->GetChild(static_cast<int>(i))->localPosition;
+  if (!game::WriteCourseFile(args[0], data, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The authoring components log their steps ("Done", ...); keep the terminal for results.
+  qf::Debug::SetConsoleLevel(qf::Debug::Level::Warning);
+  if (args.empty()) return Usage();
+  std::string cmd = args[0];
+  args.erase(args.begin());
+  if (cmd == "build") return Build(args);
+  if (cmd == "reverse-path") return ReversePath(args);
+  if (cmd == "validate") {
+    std::printf("validate: not built yet\n");
+    return 0;
+  }
+  if (cmd == "preview") {
+    std::vector<std::string> files;
+    std::string out;
+    long long size = 480;
+    for (size_t i = 0; i < args.size(); ++i) {
+      if (args[i] == "--out" && i + 1 < args.size()) out = args[++i];
+      else if (args[i] == "--size" && i + 1 < args.size() && ParseInt(args[i + 1], &size) && size >= 64 && size <= 2048) ++i;
+      else files.push_back(args[i]);
+    }
+    if (files.empty() || out.empty()) return Usage();
+    return PreviewCourses(files, out, static_cast<int>(size));
+  }
+  return Usage();
+}
