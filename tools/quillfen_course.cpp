@@ -15,6 +15,7 @@
 #include "course/authoring/correct_path_direction.h"
 #include "course/course_assembly.h"
 #include "course/course_file.h"
+#include "gameplay/bot/validate.h"
 #include "platform/core/core.h"
 
 int PreviewCourses(const std::vector<std::string>& files, const std::string& out, int size);
@@ -141,10 +142,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (cmd == "build") return Build(args);
   if (cmd == "reverse-path") return ReversePath(args);
-  if (cmd == "validate") {
-    std::printf("validate: not built yet\n");
-    return 0;
-  }
+  if (cmd == "validate") return game::RunValidate(argc - 2, argv + 2);
   if (cmd == "preview") {
     std::vector<std::string> files;
     std::string out;

@@ -11,6 +11,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/camera.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -328,7 +329,11 @@ void Input_Control::SetSlidersLive(bool live) {
 void Input_Control::DisableSliders() { SetSlidersLive(false); }
 
 void Input_Control::SetArrowAlpha(float a) {
-  if (ArrowGismoz) ArrowGismoz->color.a = a;
+  if (!ArrowGismoz) return;
+  auto mat = ArrowGismoz->material();
+  if (mat->color.a == a) return;
+  mat->color.a = a;
+  ArrowGismoz->SetEnabled(a > 0.0f);
 }
 
 // --- end of shot ----------------------------------------------------------------------------

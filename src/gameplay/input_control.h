@@ -11,6 +11,7 @@
 
 namespace qf {
 class Rigidbody;
+class Renderer;
 class Image;
 class Slider;
 class CanvasGroup;
@@ -55,7 +56,8 @@ class Input_Control : public qf::Component {
   qf::Ref<qf::GameObject> SwipeArea;
   qf::Ref<qf::Transform> BallVector;
   qf::Ref<qf::Rigidbody> BallR;
-  qf::Ref<qf::Image> ArrowGismoz;
+  // The aim arrow on the ground under the ball (a see-through mesh; its alpha shows or hides it).
+  qf::Ref<qf::Renderer> ArrowGismoz;
   float BasePower = 0.0f;
   qf::Ref<qf::GameObject> ExtraShotsPrompt;
   qf::Ref<Blocking_Prevention> BPr;

@@ -150,17 +150,4 @@ const std::vector<BallSkinDef>& BallSkinCatalog() {
   return catalog;
 }
 
-const std::vector<TrackSkinDef>& TrackSkinCatalog() {
-  static const std::vector<TrackSkinDef> catalog = {
-      {"Fairway", [](int s) { return TextureGen::MowedFelt(s, H(0x3FA34D), 8, 1); }},
-      {"Ocean Felt", [](int s) { return TextureGen::Felt(s, H(0x2A7FD4), 2); }},
-      {"Ruby Felt", [](int s) { return TextureGen::Felt(s, H(0xC23B4A), 3); }},
-      {"Violet Felt", [](int s) { return TextureGen::Felt(s, H(0x7B4FC8), 4); }},
-      {"Desert Sand", [](int s) { return TextureGen::Felt(s, H(0xD9B36C), 5); }},
-      {"Midnight", [](int s) { return TextureGen::MowedFelt(s, H(0x24306B), 6, 6); }},
-      {"Autumn", [](int s) { return TextureGen::MowedFelt(s, H(0xC8772B), 8, 7); }},
-  };
-  return catalog;
-}
-
 }  // namespace game

@@ -1,5 +1,4 @@
-// The catalogue of ball and course skins: names, store categories, meshes and the painter of
-// each picture. Constant data; Skins_Container turns it into the scene's table.
+// The catalogue of ball skins: names, store categories, meshes and the painter of each picture. Constant data; Skins_Container turns it into the scene's table.
 #pragma once
 
 #include <functional>
@@ -17,12 +16,6 @@ struct BallSkinDef {
   std::function<qf::TextureGen::Image(int width)> paint;
 };
 
-struct TrackSkinDef {
-  const char* name;
-  std::function<qf::TextureGen::Image(int size)> paint;
-};
-
 const std::vector<BallSkinDef>& BallSkinCatalog();
-const std::vector<TrackSkinDef>& TrackSkinCatalog();
 
 }  // namespace game

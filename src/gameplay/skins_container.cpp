@@ -1,5 +1,6 @@
 #include "gameplay/skins_container.h"
 
+#include "course/course_skins.h"
 #include "course/course_units.h"
 #include "gameplay/skin_catalog.h"
 #include "platform/render/primitives.h"
@@ -18,7 +19,7 @@ void Skins_Container::Awake() {
     }
   }
   TexturesBall.resize(BallNames.size());
-  if (TexturesTrack.empty()) TexturesTrack.resize(TrackSkinCatalog().size());
+  if (TexturesTrack.empty()) TexturesTrack.resize(kCourseSkinCount);
   if (!MeshGolf) {
     Primitives::GolfBallOptions o;
     o.radius = kBallRadius;
@@ -41,9 +42,7 @@ std::shared_ptr<Texture> Skins_Container::BallTexture(int index) {
 std::shared_ptr<Texture> Skins_Container::TrackTexture(int index) {
   if (index < 0 || index >= static_cast<int>(TexturesTrack.size())) return nullptr;
   auto& slot = TexturesTrack[index];
-  const auto& tracks = TrackSkinCatalog();
-  if (!slot && index < static_cast<int>(tracks.size()))
-    slot = TextureGen::ToTexture(tracks[index].paint(TrackTextureSize), tracks[index].name);
+  if (!slot && index < kCourseSkinCount) slot = CourseSkinTexture(index);
   return slot;
 }
 

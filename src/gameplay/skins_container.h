@@ -1,6 +1,6 @@
 // Skins_Container: the table of ball skins and course skins shared by the level start and the store.
 // Index i of TexturesBall, BallNames, BallCategory and MeshType describes ball skin number i + 1.
-// Pictures are painted on first use (a scene needs one or two of them), so the table is cheap to
+// Course skins are the course's felt pictures. Pictures are painted on first use (a scene needs one or two of them), so the table is cheap to
 // build; BallTexture / TrackTexture are the readers, and an index outside the table reads null.
 #pragma once
 
@@ -42,7 +42,6 @@ class Skins_Container : public qf::Component {
 
   // Size of a painted ball skin in pixels (width; height is half).
   int BallTextureSize = 256;
-  int TrackTextureSize = 256;
 };
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "platform/audio/synth/synth.h"
+#include "gameplay/bot/autoplay.h"
 #include "platform/core/core.h"
+#include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/test_scene.h"
 
@@ -16,7 +18,12 @@ qf::GameDefinition MakeGameDefinition() {
   def.summary = "Quillfen Rally, a 3D mini golf game.";
   def.options.push_back({"test-scene", OptionSpec::Kind::Flag, "", "show the renderer and interface test scene"});
   def.options.push_back({"render-sounds", OptionSpec::Kind::Text, "DIR", "write every sound and music track as WAV into DIR, then exit"});
-  def.setup = [](qf::Engine&, const qf::CommandLine& cl, std::string* error) {
+  def.options.push_back({"level", OptionSpec::Kind::Int, "N", "open course N directly (single player)", 1, 100000});
+  def.options.push_back({"mode", OptionSpec::Kind::Text, "MODE", "with --level: fixed (shots, the default) or time (time trial)", -1e300, 1e300, {"fixed", "time"}});
+  def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits"});
+  def.options.push_back({"json", OptionSpec::Kind::Flag, "", "with --autoplay: report as one JSON line"});
+  def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
+    if (cl.Has("level")) SetUpDirectLevel(engine, cl.Int("level"), cl.Text("mode", "fixed") == "time", cl.Has("autoplay"), cl.Has("json"));
     if (cl.Has("render-sounds")) {
       std::string dir = cl.Text("render-sounds");
       if (!qf::Synth::RenderAllTo(dir, error)) return false;
@@ -26,7 +33,10 @@ qf::GameDefinition MakeGameDefinition() {
     RegisterScenes();
     return true;
   };
-  def.firstSceneFor = [](const qf::CommandLine& cl) { return cl.Has("test-scene") ? kTestSceneIndex : 0; };
+  def.firstSceneFor = [](const qf::CommandLine& cl) {
+    if (cl.Has("level")) return kCourseSceneIndex;
+    return cl.Has("test-scene") ? kTestSceneIndex : 0;
+  };
   return def;
 }
 

@@ -3,6 +3,7 @@
 #include "flow/go_to_main.h"
 #include "platform/core/core.h"
 #include "playerdata/default_controls.h"
+#include "scenes/course_scene.h"
 #include "scenes/test_scene.h"
 
 namespace game {
@@ -27,7 +28,7 @@ void RegisterScenes() {
       {"StartUp", BuildStartupScene},
       {"MainMenu", [] {}},
       {"Store", [] {}},
-      {"GamePlay", [] {}},
+      {"GamePlay", BuildCourseScene},
       {"TestScene", BuildTestScene},
   });
 }

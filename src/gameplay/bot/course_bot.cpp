@@ -1,0 +1,139 @@
+#include "gameplay/bot/course_bot.h"
+
+#include <cstdio>
+
+#include "course/enable_track.h"
+#include "flow/ui_manager.h"
+#include "gameplay/bot/shot_lab.h"
+#include "gameplay/bot/shot_planner.h"
+#include "gameplay/input_control.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/slider.h"
+#include "playerdata/player_keys.h"
+
+namespace game {
+using namespace qf;
+
+std::string Course_Bot::Report::Json() const {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"level\":%d,\"holed\":%s,\"strikes\":%d,\"seconds\":%.2f}", level, holed ? "true" : "false",
+                strikes, seconds);
+  return buf;
+}
+
+Course_Bot::Course_Bot() = default;
+Course_Bot::~Course_Bot() = default;
+
+void Course_Bot::Start() {
+  if (GameObject* camUi = GameObject::FindWithTag("Cam_UI")) {
+    IC = camUi->GetComponent<Input_Control>();
+    UM = camUi->GetComponent<UI_Manager>();
+  }
+  report_.level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);
+  startTime_ = Time::time();
+  auto* loader = gameObject()->engine()->FindObjectOfType<Enable_Track>();
+  GameObject* course = loader ? loader->Track.get() : nullptr;
+  if (!course) {
+    Finish(loader && !loader->LoadError.empty() ? loader->LoadError : "no course loaded");
+    return;
+  }
+  lab_ = std::make_unique<ShotLab>(*gameObject()->engine(), course, report_.level);
+  if (!lab_->ready()) Finish("shot lab: " + lab_->error());
+}
+
+bool Course_Bot::Ready() const {
+  Input_Control* ic = IC.get();
+  if (!ic || !ic->Ball || !ic->BallR || !ic->Ball_Follower || ic->IsCompleted || ic->Do_Check) return false;
+  if (!ic->BallR->IsSleeping() || ic->BallR->isKinematic()) return false;
+  Slider* live = ic->LiveSlider();
+  return live && live->gameObject()->activeInHierarchy() && live->IsInteractable();
+}
+
+void Course_Bot::Update() {
+  if (done_) return;
+  Input_Control* ic = IC.get();
+  if (!ic || !UM) {
+    Finish("no shot controller in the scene");
+    return;
+  }
+  float now = Time::time() - startTime_;
+  if (UM->ScreenType == UI_Manager::Screen_Type::LevelComplete) {
+    report_.holed = true;
+    Finish("");
+    return;
+  }
+  if (ic->IsCompleted) {
+    Finish(UM->ScreenType == UI_Manager::Screen_Type::LevelFail ? "out of shots" : "level ended");
+    return;
+  }
+  if (now > TimeLimit) {
+    Finish("the bot's time limit passed");
+    return;
+  }
+
+  switch (phase_) {
+    case Phase::WaitReady:
+      if (!Ready()) return;
+      {
+        ShotPlanner planner(*lab_);
+        PlannedShot shot = planner.Plan(ic->Ball->position(), StrikeModel::Of(*ic));
+        yaw_ = shot.yaw;
+        power_ = shot.power;
+      }
+      phase_ = Phase::Aim;
+      return;
+    case Phase::Aim: {
+      // Turn the pivot and set the live slider as a player would; BallVector follows the pivot
+      // at the end of this frame, so the strike comes on the next one.
+      Vector3 e = ic->Ball_Follower->eulerAngles();
+      ic->Ball_Follower->SetEulerAngles(Vector3(e.x, yaw_, e.z));
+      if (Slider* live = ic->LiveSlider()) live->SetValue(power_);
+      waitFrames_ = 2;
+      phase_ = Phase::Strike;
+      return;
+    }
+    case Phase::Strike:
+      if (--waitFrames_ > 0) return;
+      if (!Ready()) {
+        phase_ = Phase::WaitReady;
+        return;
+      }
+      ic->On_Shoot_Click();
+      if (ic->Do_Check) {
+        ++report_.strikes;
+        shotTime_ = now;
+        phase_ = Phase::Rolling;
+      } else {
+        phase_ = Phase::WaitReady;
+      }
+      return;
+    case Phase::Rolling:
+      if (!ic->Do_Check) {
+        phase_ = Phase::WaitReady;
+        return;
+      }
+      if (now - shotTime_ > RestTimeout) Finish("the ball never came to rest");
+      return;
+    case Phase::Finished: return;
+  }
+}
+
+void Course_Bot::Finish(const std::string& note) {
+  done_ = true;
+  phase_ = Phase::Finished;
+  report_.seconds = Time::time() - startTime_;
+  report_.note = note;
+  if (Print) {
+    if (PrintJson)
+      std::printf("%s\n", report_.Json().c_str());
+    else
+      std::printf("level %d: %s in %d strikes, %.1f s%s%s\n", report_.level, report_.holed ? "holed" : "not holed", report_.strikes,
+                  report_.seconds, note.empty() ? "" : " - ", note.c_str());
+    std::fflush(stdout);
+  }
+  if (!report_.holed && !note.empty()) Debug::Log("course bot: " + note);
+  if (QuitWhenDone) Application::Quit(0);
+}
+
+}  // namespace game

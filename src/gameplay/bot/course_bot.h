@@ -1,0 +1,60 @@
+// Course_Bot: plays the open course through the real controls only — it turns the aim pivot,
+// sets the live power slider and calls On_Shoot_Click — choosing each shot in a ShotLab of its
+// own. It stops when the level ends (holed or failed), when the ball never settles, or when its
+// own time limit passes, and then reports {"level","holed","strikes","seconds"}.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/core/core.h"
+
+namespace game {
+
+class ShotLab;
+class Input_Control;
+class UI_Manager;
+
+class Course_Bot : public qf::Component {
+ public:
+  struct Report {
+    int level = 0;
+    bool holed = false;
+    int strikes = 0;
+    float seconds = 0.0f;
+    std::string note;  // why the run ended when the ball was not holed
+    std::string Json() const;
+  };
+
+  float TimeLimit = 240.0f;        // game seconds for the whole level
+  float RestTimeout = 25.0f;       // a shot whose ball has not settled by then ends the run
+  bool QuitWhenDone = false;       // ask the app to quit (exit 0) once the report is out
+  bool PrintJson = false;          // print the report as one JSON line, else a readable line
+  bool Print = true;
+
+  bool done() const { return done_; }
+  const Report& report() const { return report_; }
+
+  Course_Bot();
+  ~Course_Bot() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  enum class Phase { WaitReady, Aim, Strike, Rolling, Finished };
+  void Finish(const std::string& note);
+  bool Ready() const;
+
+  qf::Ref<Input_Control> IC;
+  qf::Ref<UI_Manager> UM;
+  std::unique_ptr<ShotLab> lab_;
+  Phase phase_ = Phase::WaitReady;
+  float startTime_ = 0.0f;
+  float shotTime_ = 0.0f;
+  float yaw_ = 0.0f, power_ = 0.0f;
+  int waitFrames_ = 0;
+  bool done_ = false;
+  Report report_;
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+// quillfen-course validate [--all | FILE...]: plays shipped courses with the course bot and
+// reports which can be holed within their shot limit (Max_Hits - 1). Prints a progress bar while
+// it runs and a table at the end; exits 1 when any course fails, 2 on bad arguments.
+#pragma once
+
+namespace game {
+
+int RunValidate(int argc, char** argv);
+
+}  // namespace game
