@@ -18,7 +18,7 @@ struct Font::Impl {
 
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error, std::shared_ptr<GlyphAtlas> atlas) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot open font " + path;
@@ -27,6 +27,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error) {
   std::unique_ptr<Font> f(new Font());
   f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   f->impl_ = std::make_unique<Impl>();
+  f->atlas_ = atlas ? std::move(atlas) : std::make_shared<GlyphAtlas>();
   int offset = f->data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(f->data_.data(), 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->data_.data(), offset)) {
     if (error) *error = path + " is not a TrueType font";
@@ -66,38 +67,52 @@ float Font::Kerning(uint32_t a, uint32_t b) {
   return k;
 }
 
-UiTexture* Font::atlas() {
-  if (!atlas_) {
-    atlas_ = std::make_shared<UiTexture>();
-    atlas_->width = atlas_->height = kAtlasSize;
-    atlas_->channels = 1;
-    atlas_->pixels.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+UiTexture* GlyphAtlas::Get(int size) {
+  if (!texture) {
+    texture = std::make_shared<UiTexture>();
+    texture->width = texture->height = size;
+    texture->channels = 1;
+    texture->pixels.assign(static_cast<size_t>(size) * size, 0);
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) atlas_->pixels[y * kAtlasSize + x] = 255;
-    shelfX_ = 6;
-    shelfY_ = 0;
-    shelfH_ = 4;
+      for (int x = 0; x < 4; ++x) texture->pixels[y * size + x] = 255;
+    shelfX = 6;
+    shelfY = 0;
+    shelfH = 4;
   }
-  return atlas_.get();
+  return texture.get();
 }
+
+bool GlyphAtlas::Allocate(int w, int h, int* x, int* y) {
+  int size = texture->width;
+  if (shelfX + w + 1 > size) {
+    shelfY += shelfH + 1;
+    shelfX = 0;
+    shelfH = 0;
+  }
+  if (shelfY + h > size || w > size) return false;
+  *x = shelfX;
+  *y = shelfY;
+  shelfX += w + 1;
+  shelfH = std::max(shelfH, h);
+  return true;
+}
+
+UiTexture* Font::atlas() { return atlas_->Get(kAtlasSize); }
 
 Rect Font::whiteUv() const {
   float s = 1.0f / kAtlasSize;
   return Rect::MinMax(1.5f * s, 1.5f * s, 2.5f * s, 2.5f * s);
 }
 
-bool Font::Allocate(int w, int h, int* x, int* y) {
-  atlas();
-  if (shelfX_ + w + 1 > kAtlasSize) {
-    shelfY_ += shelfH_ + 1;
-    shelfX_ = 0;
-    shelfH_ = 0;
-  }
-  if (shelfY_ + h > kAtlasSize || w > kAtlasSize) return false;
-  *x = shelfX_;
-  *y = shelfY_;
-  shelfX_ += w + 1;
-  shelfH_ = std::max(shelfH_, h);
+bool Font::Pack(int w, int h, const uint8_t* coverage, Rect* uv) {
+  int x = 0, y = 0;
+  UiTexture* tex = atlas();
+  if (w <= 0 || h <= 0 || atlas_->full || !atlas_->Allocate(w, h, &x, &y)) return false;
+  for (int row = 0; row < h; ++row)
+    std::copy(coverage + row * w, coverage + row * w + w, tex->pixels.begin() + (static_cast<size_t>(y + row) * kAtlasSize + x));
+  tex->MarkRowsDirty(y, y + h - 1);
+  float s = 1.0f / kAtlasSize;
+  *uv = Rect::MinMax(x * s, y * s, (x + w) * s, (y + h) * s);
   return true;
 }
 
@@ -108,18 +123,18 @@ const Font::BakedGlyph& Font::Bake(uint32_t cp) {
   UiTexture* tex = atlas();
   int w = 0, h = 0, xoff = 0, yoff = 0;
   float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakeSize);
-  unsigned char* sdf = full_ ? nullptr
+  unsigned char* sdf = atlas_->full ? nullptr
                              : stbtt_GetGlyphSDF(&impl_->info, scale, Info(cp).index, kPadding, 128,
                                                  128.0f / kPadding, &w, &h, &xoff, &yoff);
   if (sdf) {
     int x = 0, y = 0;
-    if (Allocate(w, h, &x, &y)) {
+    if (atlas_->Allocate(w, h, &x, &y)) {
       for (int row = 0; row < h; ++row)
         std::copy(sdf + row * w, sdf + row * w + w, tex->pixels.begin() + (static_cast<size_t>(y + row) * kAtlasSize + x));
       g = {x, y, w, h, static_cast<float>(xoff), static_cast<float>(yoff)};
       tex->MarkRowsDirty(y, y + h - 1);
     } else {
-      full_ = true;
+      atlas_->full = true;
       Debug::LogError("font atlas is full; further new characters are not drawn");
     }
     stbtt_FreeSDF(sdf, nullptr);
@@ -144,7 +159,7 @@ Font* FontLibrary::Get(bool bold) {
   if (!tried_[i]) {
     tried_[i] = true;
     std::string error;
-    fonts_[i] = Font::Load(paths_[i], &error);
+    fonts_[i] = Font::Load(paths_[i], &error, atlas_);
     if (!fonts_[i]) Debug::LogError("interface text: " + error);
   }
   if (!fonts_[i] && bold) return Get(false);

@@ -16,6 +16,16 @@
 
 namespace qf {
 
+// One-channel atlas texture shared by the faces of a FontLibrary, packed in shelves.
+struct GlyphAtlas {
+  std::shared_ptr<UiTexture> texture;
+  int shelfX = 0, shelfY = 0, shelfH = 0;
+  bool full = false;
+
+  UiTexture* Get(int size);
+  bool Allocate(int w, int h, int* x, int* y);
+};
+
 class Font {
  public:
   static constexpr float kBakeSize = 40.0f;  // em size of the distance fields, pixels
@@ -28,7 +38,8 @@ class Font {
   };
 
   // Null with a message when the file is missing or not a font.
-  static std::unique_ptr<Font> Load(const std::string& path, std::string* error);
+  static std::unique_ptr<Font> Load(const std::string& path, std::string* error,
+                                    std::shared_ptr<GlyphAtlas> atlas = nullptr);
   ~Font();
 
   // Line metrics and advances in em units (multiply by the font size in pixels).
@@ -44,6 +55,13 @@ class Font {
   // Distance-field value change per bake pixel (0..1 scale).
   static float DistancePerPixel() { return 128.0f / kPadding / 255.0f; }
 
+  // Copies a one-channel picture (rows bottom to top) into the atlas; false when it is full.
+  bool Pack(int width, int height, const uint8_t* coverage, Rect* uv);
+  std::shared_ptr<UiTexture> atlasShared() {
+    atlas();
+    return atlas_->texture;
+  }
+
   // The atlas (allocated at the first bake) and a fully inside texel rectangle in it.
   UiTexture* atlas();
   Rect whiteUv() const;
@@ -56,7 +74,6 @@ class Font {
     float advance = 0;
   };
   const GlyphInfo& Info(uint32_t codepoint);
-  bool Allocate(int w, int h, int* x, int* y);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;
@@ -66,9 +83,7 @@ class Font {
   std::unordered_map<uint32_t, GlyphInfo> info_;
   std::unordered_map<uint64_t, float> kern_;
   std::unordered_map<uint32_t, BakedGlyph> baked_;
-  std::shared_ptr<UiTexture> atlas_;
-  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
-  bool full_ = false;
+  std::shared_ptr<GlyphAtlas> atlas_;
 };
 
 class FontLibrary {
@@ -80,6 +95,7 @@ class FontLibrary {
 
  private:
   std::string paths_[2];
+  std::shared_ptr<GlyphAtlas> atlas_ = std::make_shared<GlyphAtlas>();
   std::unique_ptr<Font> fonts_[2];
   bool tried_[2] = {false, false};
 };

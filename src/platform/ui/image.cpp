@@ -23,7 +23,7 @@ void Image::Populate(UiMesh& mesh, const GraphicContext& ctx) {
   if (c.a <= 0.0f) return;
   Rect r = ctx.rect;
   Rect uv = sprite ? sprite->uv : ctx.whiteUv;
-  float edge = sprite ? -1.0f : ctx.whiteEdge;
+  float edge = sprite ? sprite->drawMode() : ctx.whiteEdge;
   mesh.SetTexture(sprite && sprite->texture ? sprite->texture.get() : ctx.white);
 
   if (preserveAspect && sprite && type != Type::Sliced && sprite->pixelSize.x > 0 && sprite->pixelSize.y > 0 &&
@@ -37,7 +37,7 @@ void Image::Populate(UiMesh& mesh, const GraphicContext& ctx) {
   }
 
   if (type == Type::Sliced && sprite && sprite->hasBorder()) {
-    PopulateSliced(mesh, ctx, r, c);
+    PopulateSliced(mesh, ctx, r, c, edge);
     return;
   }
   if (type == Type::Filled) {
@@ -69,7 +69,7 @@ void Image::Populate(UiMesh& mesh, const GraphicContext& ctx) {
   mesh.AddQuad(q, uv, c, edge);
 }
 
-void Image::PopulateSliced(UiMesh& mesh, const GraphicContext& ctx, const Rect& r, const Color& c) {
+void Image::PopulateSliced(UiMesh& mesh, const GraphicContext& ctx, const Rect& r, const Color& c, float edge) {
   const Sprite& s = *sprite;
   float unit = 1.0f / (s.pixelsPerUnit * (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1.0f));
   float bl = s.border.x * unit, bb = s.border.y * unit, br = s.border.z * unit, bt = s.border.w * unit;
@@ -94,7 +94,7 @@ void Image::PopulateSliced(UiMesh& mesh, const GraphicContext& ctx, const Rect& 
       if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
       Vector2 q[4];
       LocalQuad(ctx.toScreen, xs[i], ys[j], xs[i + 1], ys[j + 1], q);
-      mesh.AddQuad(q, Rect::MinMax(us[i], vs[j], us[i + 1], vs[j + 1]), c);
+      mesh.AddQuad(q, Rect::MinMax(us[i], vs[j], us[i + 1], vs[j + 1]), c, edge);
     }
 }
 

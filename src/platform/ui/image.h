@@ -31,7 +31,7 @@ class Image : public Graphic {
   void Populate(UiMesh& mesh, const GraphicContext& ctx) override;
 
  private:
-  void PopulateSliced(UiMesh& mesh, const GraphicContext& ctx, const Rect& r, const Color& c);
+  void PopulateSliced(UiMesh& mesh, const GraphicContext& ctx, const Rect& r, const Color& c, float edge);
   void PopulateRadial(UiMesh& mesh, const GraphicContext& ctx, const Rect& r, const Rect& uv, const Color& c, float edge);
 };
 

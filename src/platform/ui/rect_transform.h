@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/ui/ui_geometry.h"
@@ -54,7 +55,20 @@ class RectTransform : public Component {
   static void RootOf(const Canvas& canvas, Rect* outRect, Affine2* outToScreen);
 
  private:
+  friend class UiSystem;
   void Resolve(Rect* outRect, Affine2* outToScreen) const;
+
+  // The layout pass's view of the object's other components, rebuilt whenever the object's
+  // component list differs from `seen` (so no type test runs on an unchanged object).
+  struct Siblings {
+    std::vector<Component*> seen;
+    std::vector<Component*> groups;    // CanvasGroup
+    std::vector<Component*> graphics;  // Graphic
+    Component* canvas = nullptr;
+    Component* grid = nullptr;
+    Component* mask = nullptr;
+  };
+  mutable Siblings siblings_;
 };
 
 }  // namespace qf

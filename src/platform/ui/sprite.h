@@ -45,7 +45,13 @@ struct Sprite {
   Vector2 pixelSize{0, 0};    // size in texture pixels
   Vector4 border{0, 0, 0, 0}; // 9-slice: left, bottom, right, top in texture pixels
   float pixelsPerUnit = 1.0f;
+  // The texture's first channel is the sprite's alpha (white pictures packed into the font
+  // atlas, so panels, buttons and text share one texture and one draw call).
+  bool coverageOnly = false;
   std::string name;
+
+  // Vertex edge value that draws this sprite (see UiVertex).
+  float drawMode() const { return coverageOnly ? -2.0f : -1.0f; }
 
   // Size in reference units.
   Vector2 size() const { return pixelSize / pixelsPerUnit; }

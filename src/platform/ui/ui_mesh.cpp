@@ -28,14 +28,18 @@ void UiMesh::Reserve(uint32_t indexCount) {
 
 void UiMesh::AddQuad(const Vector2 (&p)[4], const Rect& uv, const Color& color, float edge, float soft) {
   if (color.a <= 0.0f) return;
-  uint32_t base = static_cast<uint32_t>(vertices_.size());
-  uint32_t c = Pack(color);
-  vertices_.push_back({p[0].x, p[0].y, uv.xMin(), uv.yMin(), c, edge, soft});
-  vertices_.push_back({p[1].x, p[1].y, uv.xMin(), uv.yMax(), c, edge, soft});
-  vertices_.push_back({p[2].x, p[2].y, uv.xMax(), uv.yMax(), c, edge, soft});
-  vertices_.push_back({p[3].x, p[3].y, uv.xMax(), uv.yMin(), c, edge, soft});
+  const size_t base = vertices_.size(), ib = indices_.size();
+  const uint32_t c = Pack(color), b = static_cast<uint32_t>(base);
+  vertices_.resize(base + 4);
+  UiVertex* v = vertices_.data() + base;
+  v[0] = {p[0].x, p[0].y, uv.xMin(), uv.yMin(), c, edge, soft};
+  v[1] = {p[1].x, p[1].y, uv.xMin(), uv.yMax(), c, edge, soft};
+  v[2] = {p[2].x, p[2].y, uv.xMax(), uv.yMax(), c, edge, soft};
+  v[3] = {p[3].x, p[3].y, uv.xMax(), uv.yMin(), c, edge, soft};
   Reserve(6);
-  indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  indices_.resize(ib + 6);
+  uint32_t* i = indices_.data() + ib;
+  i[0] = b, i[1] = b + 1, i[2] = b + 2, i[3] = b, i[4] = b + 2, i[5] = b + 3;
 }
 
 void UiMesh::AddTriangle(const Vector2 (&p)[3], const Vector2 (&uv)[3], const Color& color, float edge) {

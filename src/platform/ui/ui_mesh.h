@@ -17,7 +17,7 @@ struct UiVertex {
   float x, y;  // screen pixels, origin bottom-left
   float u, v;
   uint32_t rgba;  // straight alpha, bytes r g b a
-  float edge;     // < 0: plain texture; else distance-field threshold
+  float edge;     // -1: RGBA texture; -2: first channel is alpha; >= 0: distance-field threshold
   float soft;     // extra distance-field smoothing
 };
 

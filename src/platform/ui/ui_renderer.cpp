@@ -34,7 +34,9 @@ in vec2 vSdf;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTex, vUv);
-  if (vSdf.x < 0.0) {
+  if (vSdf.x < -1.5) {
+    fragColor = vec4(vColor.rgb, vColor.a * t.r);
+  } else if (vSdf.x < 0.0) {
     fragColor = t * vColor;
   } else {
     float d = t.r;

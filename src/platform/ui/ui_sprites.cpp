@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/ui/font.h"
+
 namespace qf {
 namespace {
 // Signed distance from p to a rounded box of half-size h and radius r (both centred at 0).
@@ -71,21 +73,34 @@ SpritePtr UiSprites::SoftShadow(float radius, float blur, float scale) {
 
 SpritePtr UiSprites::White() { return Sprite::FromRGBA(4, 4, std::vector<uint8_t>(64, 255)); }
 
+SpritePtr UiSpriteCache::Packed(SpritePtr s) {
+  if (!s || !atlas_) return s;
+  const UiTexture& t = *s->texture;
+  std::vector<uint8_t> alpha(static_cast<size_t>(t.width) * t.height);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = t.pixels[i * 4 + 3];
+  Rect uv;
+  if (!atlas_->Pack(t.width, t.height, alpha.data(), &uv)) return s;
+  s->texture = atlas_->atlasShared();
+  s->uv = uv;
+  s->coverageOnly = true;
+  return s;
+}
+
 SpritePtr UiSpriteCache::RoundedRect(float radius, float outline) {
   auto& s = cache_[{0, radius, outline}];
-  if (!s) s = UiSprites::RoundedRect(radius, outline);
+  if (!s) s = Packed(UiSprites::RoundedRect(radius, outline));
   return s;
 }
 
 SpritePtr UiSpriteCache::Circle(float diameter) {
   auto& s = cache_[{1, diameter, 0.0f}];
-  if (!s) s = UiSprites::Circle(diameter);
+  if (!s) s = Packed(UiSprites::Circle(diameter));
   return s;
 }
 
 SpritePtr UiSpriteCache::SoftShadow(float radius, float blur) {
   auto& s = cache_[{2, radius, blur}];
-  if (!s) s = UiSprites::SoftShadow(radius, blur);
+  if (!s) s = Packed(UiSprites::SoftShadow(radius, blur));
   return s;
 }
 

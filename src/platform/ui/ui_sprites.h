@@ -23,13 +23,22 @@ class UiSprites {
   static SpritePtr White();
 };
 
+class Font;
+
+// Keeps one sprite per kind and size, packed into `atlas` (the interface's font atlas) when given
+// so they batch with text; standalone textures otherwise.
 class UiSpriteCache {
  public:
+  explicit UiSpriteCache(Font* atlas = nullptr) : atlas_(atlas) {}
+  void SetAtlas(Font* atlas) { atlas_ = atlas; }
+
   SpritePtr RoundedRect(float radius, float outlineWidth = 0.0f);
   SpritePtr Circle(float diameter);
   SpritePtr SoftShadow(float radius, float blur);
 
  private:
+  SpritePtr Packed(SpritePtr sprite);
+  Font* atlas_ = nullptr;
   std::map<std::tuple<int, float, float>, SpritePtr> cache_;
 };
 

@@ -18,6 +18,14 @@ UiSystem::UiSystem() : events_(*this) {}
 
 UiSystem::~UiSystem() { ReleaseGraphics(); }
 
+UiSpriteCache& UiSystem::sprites() {
+  if (!spritesBound_) {
+    spritesBound_ = true;
+    sprites_.SetAtlas(fonts_.Get(false));
+  }
+  return sprites_;
+}
+
 void UiSystem::ReleaseGraphics() {
   if (renderer_ && Application::hasGraphics()) renderer_->Release();
   renderer_.reset();
@@ -74,25 +82,37 @@ void UiSystem::Layout() {
 void UiSystem::Visit(Layer& layer, GameObject* go, const Rect& parentRect, const Affine2& parentToScreen,
                      Inherited state, bool isLayerRoot) {
   if (go->isDestroying()) return;
-  RectTransform* rt = nullptr;
-  Canvas* canvas = nullptr;
-  GridLayoutGroup* grid = nullptr;
-  bool mask = false;
-  for (auto& comp : go->components()) {
-    Component* c = comp.get();
-    if (auto* r = dynamic_cast<RectTransform*>(c)) rt = r;
-    else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-      if (!g->enabled()) continue;
-      if (g->ignoreParentGroups) {
-        state.alpha = 1.0f;
-        state.blocks = true;
-      }
-      state.alpha *= g->alpha;
-      state.blocks = state.blocks && g->blocksRaycasts;
-    } else if (auto* cv = dynamic_cast<Canvas*>(c)) canvas = cv;
-    else if (auto* gl = dynamic_cast<GridLayoutGroup*>(c)) grid = gl->enabled() ? gl : grid;
-    else if (auto* m = dynamic_cast<RectMask2D*>(c)) mask = mask || m->enabled();
+  RectTransform* rt = go->GetComponent<RectTransform>();
+  RectTransform::Siblings scratch;
+  RectTransform::Siblings& sib = rt ? rt->siblings_ : scratch;
+  const auto& comps = go->components();
+  bool same = sib.seen.size() == comps.size();
+  for (size_t i = 0; same && i < comps.size(); ++i) same = sib.seen[i] == comps[i].get();
+  if (!same) {
+    sib = RectTransform::Siblings{};
+    for (auto& comp : comps) {
+      Component* c = comp.get();
+      sib.seen.push_back(c);
+      if (dynamic_cast<CanvasGroup*>(c)) sib.groups.push_back(c);
+      else if (dynamic_cast<Graphic*>(c)) sib.graphics.push_back(c);
+      else if (dynamic_cast<Canvas*>(c)) sib.canvas = c;
+      else if (dynamic_cast<GridLayoutGroup*>(c)) sib.grid = c;
+      else if (dynamic_cast<RectMask2D*>(c)) sib.mask = c;
+    }
   }
+  for (Component* c : sib.groups) {
+    auto* g = static_cast<CanvasGroup*>(c);
+    if (!g->enabled()) continue;
+    if (g->ignoreParentGroups) {
+      state.alpha = 1.0f;
+      state.blocks = true;
+    }
+    state.alpha *= g->alpha;
+    state.blocks = state.blocks && g->blocksRaycasts;
+  }
+  auto* canvas = static_cast<Canvas*>(sib.canvas);
+  auto* grid = sib.grid && sib.grid->enabled() ? static_cast<GridLayoutGroup*>(sib.grid) : nullptr;
+  bool mask = sib.mask && sib.mask->enabled();
   if (canvas && !isLayerRoot && (canvas->overrideSorting || !canvas->enabled())) return;  // its own layer, or hidden
   Rect r = parentRect;
   Affine2 m = parentToScreen;
@@ -108,9 +128,9 @@ void UiSystem::Visit(Layer& layer, GameObject* go, const Rect& parentRect, const
     state.clip = state.clipped ? state.clip.Intersect(box) : box;
     state.clipped = true;
   }
-  for (auto& comp : go->components())
-    if (auto* g = dynamic_cast<Graphic*>(comp.get()))
-      if (g->enabled()) layer.items.push_back({g, r, m, state.alpha, state.blocks, state.clipped, state.clip});
+  for (Component* c : sib.graphics)
+    if (c->enabled())
+      layer.items.push_back({static_cast<Graphic*>(c), r, m, state.alpha, state.blocks, state.clipped, state.clip});
   for (Transform* child : go->transform()->children()) {
     GameObject* cg = child->gameObject();
     if (cg->activeSelf()) Visit(layer, cg, r, m, state, false);

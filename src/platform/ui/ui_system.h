@@ -46,7 +46,8 @@ class UiSystem final : public EngineSystem {
 
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
-  UiSpriteCache& sprites() { return sprites_; }
+  // Sprites packed into the regular font's atlas (loaded on first use).
+  UiSpriteCache& sprites();
   const UiMesh& mesh() const { return mesh_; }
   void ReleaseGraphics();
 
@@ -86,6 +87,7 @@ class UiSystem final : public EngineSystem {
   EventSystem events_;
   FontLibrary fonts_;
   UiSpriteCache sprites_;
+  bool spritesBound_ = false;
   std::vector<Layer> layers_;
   UiMesh mesh_;
   std::unique_ptr<UiRenderer> renderer_;
