@@ -89,11 +89,14 @@ void FixSphereTriangleContact(btManifoldPoint& cp, const btCollisionObjectWrappe
 
   btVector3 n = cp.m_normalWorldOnB;  // from the triangle toward the sphere
   btScalar lean = n.dot(face);
-  if (lean < btScalar(0.9999) && lean > kFlattenCos) {
-    // Still leaning after the internal-edge correction: an edge or corner with no neighbour in
-    // this mesh (the seam to a separate tile). Treat it as the face plane continuing; the edge
-    // distance is kept (never deeper than the true contact).
+  if (lean > kFlattenCos) {
+    // A face contact, an internal edge corrected onto this face, or an edge or corner that
+    // still leans a little after the correction because no neighbour in this mesh continues it
+    // (the seam to a separate tile, or a vertex): all are treated as the face plane, with the
+    // plane's distance. All contacts of one flat region then agree, which matters because
+    // Bullet merges contact points that lie close together and keeps the last one reported.
     n = face;
+    cp.m_distance1 = (centre - v0).dot(face) - radius;
   }
   // Put the contact under the sphere's centre along the corrected normal, so the solver's lever
   // arm matches a face contact and rolling over the edge adds no spin or lift.

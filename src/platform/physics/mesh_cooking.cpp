@@ -130,6 +130,10 @@ std::shared_ptr<CookedMesh> CookMesh(const std::shared_ptr<MeshData>& mesh, cons
       out->triangleCount(), out->indices.data(), 3 * static_cast<int>(sizeof(int)),
       static_cast<int>(out->vertices.size() / 3), out->vertices.data(), 3 * static_cast<int>(sizeof(float)));
   out->shape = std::make_unique<btBvhTriangleMeshShape>(out->array.get(), true, true);
+  // Bullet gathers the triangles near a ball with the ball's box grown by the mesh margin; with
+  // the default 0 a ball resting exactly on the surface loses its contact whenever rounding puts
+  // it a hair above, and drops for a substep.
+  out->shape->setMargin(kMeshMargin);
   out->edgeInfo = std::make_unique<btTriangleInfoMap>();
   btGenerateInternalEdgeInfo(out->shape.get(), out->edgeInfo.get());
   return out;

@@ -17,6 +17,10 @@
 
 namespace qf {
 
+// Margin of cooked triangle meshes (units): grows the region searched for touching triangles.
+// Sphere contacts ignore it; boxes and capsules rest this far above a mesh.
+inline constexpr float kMeshMargin = 0.001f;
+
 struct CookedMesh {
   std::shared_ptr<MeshData> source;
   std::vector<float> vertices;  // xyz, scaled
