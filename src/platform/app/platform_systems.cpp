@@ -48,6 +48,8 @@ void ShutdownPlatformSystems(Engine& engine) {
   // Scene objects go first so sources and meshes release their device resources while the
   // mixer and the GL context still exist.
   engine.DestroyAllObjects();
+  if (auto* ui = engine.GetSystem<UiSystem>()) ui->ReleaseGraphics();
+  if (auto* render = engine.GetSystem<RenderSystem>()) render->Shutdown();
 }
 
 }  // namespace qf
