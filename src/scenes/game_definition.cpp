@@ -5,6 +5,8 @@
 #include "platform/audio/synth/synth.h"
 #include "gameplay/bot/autoplay.h"
 #include "platform/core/core.h"
+#include "platform/services/analytics.h"
+#include "platform/services/system_language.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/test_scene.h"
