@@ -24,7 +24,13 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"mode", OptionSpec::Kind::Text, "MODE", "with --level: fixed (shots, the default) or time (time trial)", -1e300, 1e300, {"fixed", "time"}});
   def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits"});
   def.options.push_back({"json", OptionSpec::Kind::Flag, "", "with --autoplay: report as one JSON line"});
+  def.options.push_back({"lang", OptionSpec::Kind::Text, "CODE", "use this language for one run (en, nl, es, fr, de, ru, it, pt)",
+                         -1e300, 1e300, {"en", "nl", "es", "fr", "de", "ru", "it", "pt"}});
+  def.options.push_back({"analytics-stdout", OptionSpec::Kind::Flag, "", "also print every analytics event to standard output"});
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
+    if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
+    qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
+                                                                         cl.Has("analytics-stdout")));
     if (cl.Has("level")) SetUpDirectLevel(engine, cl.Int("level"), cl.Text("mode", "fixed") == "time", cl.Has("autoplay"), cl.Has("json"));
     if (cl.Has("render-sounds")) {
       std::string dir = cl.Text("render-sounds");
