@@ -573,6 +573,13 @@ void PhysicsWorld::Impl::SubstepPoses(int i, int n) {
 }
 
 void PhysicsWorld::Impl::BeforeSubstep(float sub) {
+  // Trigger pairs keep only this substep's points: a stale point on a face the ball has since
+  // passed would otherwise still read as overlapping after the ball has left the volume.
+  const int n = dispatcher->getNumManifolds();
+  for (int m = 0; m < n; ++m) {
+    btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
+    if (!man->getBody0()->hasContactResponse() || !man->getBody1()->hasContactResponse()) man->clearManifold();
+  }
   for (auto& up : proxies) {
     BodyProxy* p = up.get();
     p->realTouch = false;
@@ -684,6 +691,10 @@ void PhysicsWorld::Impl::CollectContacts(int substep) {
 void PhysicsWorld::Impl::WriteTransforms() {
   for (auto& up : proxies) {
     BodyProxy* p = up.get();
+    if (p->kind == BodyProxy::Kind::Trigger && p->rigidbody) {
+      p->object->setWorldTransform(TriggerPose(*p));  // catch up with the body's last substep
+      continue;
+    }
     if (p->kind != BodyProxy::Kind::Body) continue;
     Rigidbody* rb = p->rigidbody;
     Transform* t = rb->transform();
