@@ -11,7 +11,9 @@ class ShowVersionControl : public qf::Component {
   qf::Ref<qf::Text> T;
 
   void Start() override {
-    if (T) T->text = "v" + qf::Application::version();
+    if (!T) return;
+    T->text = "v";
+    T->text += qf::Application::version();
   }
 };
 
