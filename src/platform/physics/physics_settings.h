@@ -26,9 +26,10 @@ struct PhysicsSettings {
   float contactOffset = 0.001f;
   // Approach speed below which contacts do not bounce (units per second).
   float bounceThreshold = 0.5f;
-  // Penetration deeper than this is resolved by position correction outside the velocity
-  // solve (split impulse), so pushing a ball out of a surface never launches it.
-  float splitImpulsePenetration = 0.02f;
+  // Penetration shallower than this is pushed out through the velocity (which bounces a ball
+  // off a wall it hit dead, at about 10 % of its speed); deeper penetration, and all of it at
+  // the default 0, is corrected by a separate position pass that adds no velocity.
+  float splitImpulsePenetration = 0.0f;
 
   // Continuous detection on a body: sweep when it moves more than ccdMotionFactor × its inner
   // radius in one substep, with a swept sphere of ccdSweptSphereFactor × that radius.

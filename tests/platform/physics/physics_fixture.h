@@ -21,6 +21,11 @@ struct PhysicsScene {
   PhysicsWorld* world;
   explicit PhysicsScene(const PhysicsSettings& s = {}) { world = engine.AddSystem<PhysicsWorld>(s); }
   int fixedStep() const { return static_cast<int>(std::lround(engine.time.fixedTime / engine.time.fixedDeltaTime)); }
+  // Runs frames until n more fixed steps have happened.
+  void Steps(int n) {
+    int until = fixedStep() + n;
+    engine.RunUntil([&] { return fixedStep() >= until; }, n * 0.05f + 1.0f);
+  }
 };
 
 inline std::shared_ptr<PhysicMaterial> Felt(float rolling = 0.08f) {
