@@ -122,8 +122,10 @@ Rig BuildRig() {
   // The camera's place on the pivot: behind and above the ball, looking down at it.
   GameObject* target = GameObject::Create("Cam_Target", pivot->transform());
   target->SetTag("Cam_Target");
-  target->transform()->localPosition = Vector3(0.0f, 1.05f, -2.35f);
-  target->transform()->localRotation = Quat::Euler(24.0f, 0.0f, 0.0f);
+  // The pivot itself pitches up by 10 degrees once the level opens, so the view settles at
+  // about 22 degrees down from 1.1 units up and 2.8 back.
+  target->transform()->localPosition = Vector3(0.0f, 1.6f, -2.6f);
+  target->transform()->localRotation = Quat::Euler(32.0f, 0.0f, 0.0f);
 
   // The see-through volume: a slim box along the line of sight, from just short of the camera
   // to just short of the ball, so the ground under the ball is never caught.
@@ -438,12 +440,12 @@ Hud BuildHud() {
   h.overlay = overlay->gameObject();
   auto tip = [&](const std::string& name, const std::string& text, Button** ok) {
     RectTransform* card = UiFactory::CreatePanel(name, tips->transform(), UiTheme::PanelLight(), UiTheme::kPanelRadius, true);
-    card->Place({0.5f, 0.5f}, {0, 150}, {600, 150});
+    card->Place({0.5f, 0.5f}, {0, 150}, {620, ok ? 190.0f : 120.0f});
     Text* t = UiFactory::CreateText("Text", card->transform(), text, UiTheme::kBodySize, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
-    t->rectTransform()->Stretch(20, ok ? 60 : 12, 20, 12);
+    t->rectTransform()->Stretch(24, ok ? 84.0f : 16.0f, 24, 16);
     if (ok) {
       *ok = UiFactory::CreateButton("OK", card->transform(), "Next", UiTheme::Accent());
-      (*ok)->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 40}, {180, 56});
+      (*ok)->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 48}, {180, 60});
     }
     return card->gameObject();
   };
@@ -470,11 +472,11 @@ void SetupLook() {
   s.ambientGroundColor = Color::Hex(0x5E6B4A);
   s.ambientIntensity = 0.95f;
   s.skyTopColor = Color::Hex(0x3C86E0);
-  s.skyHorizonColor = Color::Hex(0xCFE6F7);
+  s.skyHorizonColor = Color::Hex(0xBFE0F5);
   s.skyGroundColor = Color::Hex(0x9DB58A);
   s.fog = true;
   s.fogColor = Color::Hex(0xCFE6F7);
-  RenderSettings::SetFogDistances(40.0f, 160.0f);
+  RenderSettings::SetFogDistances(70.0f, 260.0f);
   GameObject* sun = GameObject::Create("Directional Light");
   sun->transform()->SetEulerAngles(Vector3(52.0f, -38.0f, 0.0f));
   auto* light = sun->AddComponent<Light>();
