@@ -128,7 +128,7 @@ void CreateBackdrop(Transform* parent, bool hills) {
   sky->raycastTarget = false;
   if (!hills) return;
   struct Hill { float x, y, d; unsigned col; };
-  const Hill list[] = {{-120, -520, 1100, 0x2F8F5B}, {900, -600, 1300, 0x2A7F52}, {420, -760, 1500, 0x37A566}};
+  const Hill list[] = {{-260, -1020, 1300, 0x2B7F57}, {640, -1280, 1600, 0x267350}, {60, -1420, 1600, 0x32935F}};
   for (const Hill& h : list) {
     Image* im = UiFactory::CreateImage("Hill", parent, UiFactory::CircleSprite(256), Color::Hex(h.col));
     im->rectTransform()->Place({0, 0}, {h.x, h.y}, {h.d, h.d}, {0, 0});
@@ -236,7 +236,7 @@ GameObject* CreateModeMarker(Transform* button) {
   frame->rectTransform()->Stretch(-7, -7, -7, -7);
   frame->raycastTarget = false;
   Image* badge = UiFactory::CreateImage("Tick", frame->transform(), UiFactory::CircleSprite(40), UiTheme::Gold());
-  badge->rectTransform()->Place({1, 1}, {6, 6}, {38, 38}, {0.5f, 0.5f});
+  badge->rectTransform()->Place({1, 1}, {-2, 0}, {36, 36}, {0.5f, 0.5f});
   badge->raycastTarget = false;
   Text* tick = UiFactory::CreateText("Mark", badge->transform(), "\u2713", 26, UiTheme::TextDark(), TextAnchor::MiddleCenter, true);
   tick->rectTransform()->Stretch();
@@ -323,9 +323,9 @@ void BuildMainMenuScene() {
   breathe->Speed = 3.0f;
 
   RectTransform* modeCard = UiFactory::CreatePanel("ModeCard", mp, UiTheme::Panel());
-  modeCard->Place({0.5f, 0.5f}, {0, -160}, {640, 170});
+  modeCard->Place({0.5f, 0.5f}, {0, -168}, {640, 190});
   Text* modeTitle = CreateLabel("ModeTitle", modeCard->transform(), 4, 26, UiTheme::TextMuted(), TextAnchor::MiddleCenter, true);
-  modeTitle->rectTransform()->Place({0.5f, 1}, {0, -14}, {560, 36}, {0.5f, 1});
+  modeTitle->rectTransform()->Place({0.5f, 1}, {0, -12}, {560, 36}, {0.5f, 1});
   Button* fixed = CreateTextButton("FixedShots", modeCard->transform(), 5, UiTheme::Secondary());
   fixed->rectTransform()->Place({0.5f, 0}, {-150, 24}, {270, 84}, {0.5f, 0});
   Button* trial = CreateTextButton("TimeTrial", modeCard->transform(), 6, Color::Hex(0x7A5CFA));

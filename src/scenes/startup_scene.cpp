@@ -39,6 +39,9 @@ void CreateTranslationManager() {
   tm->PTR = ru;
   tm->PTI = it;
   tm->PTP = pt;
+  // English until a language is matched or chosen.
+  en->EnsureLoaded();
+  tm->TranslatedText = en->ListTextData;
 }
 
 Image* FullScreen(const std::string& name, Transform* parent, Color color) {
@@ -78,9 +81,9 @@ Loading_Manager* CreateSceneLoader() {
 
   Image* track = UiFactory::CreateImage("BarTrack", s, UiFactory::RoundedSprite(14), UiTheme::Track(), Image::Type::Sliced);
   track->rectTransform()->Place({0.5f, 0.5f}, {0, -92}, {720, 30});
-  Image* fill = UiFactory::CreateImage("BarFill", track->transform(), UiFactory::RoundedSprite(11), UiTheme::Accent(),
+  Image* fill = UiFactory::CreateImage("BarFill", track->transform(), UiSprites::White(), UiTheme::Accent(),
                                        Image::Type::Filled);
-  fill->rectTransform()->Stretch(4, 4, 4, 4);
+  fill->rectTransform()->Stretch(8, 8, 8, 8);
   fill->fillMethod = Image::FillMethod::Horizontal;
   fill->fillAmount = 0.0f;
 
