@@ -91,6 +91,34 @@ void BM_FixedStepBallOnCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedStepBallOnCourse)->Arg(20000)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
+// BM_FixedStepManyColliders/<n>: the per-step bookkeeping cost of a course that keeps its pieces'
+// own colliders beside the merged one: <n> static box colliders on child objects of piece
+// objects, one ball resting (asleep) among them.
+void BM_FixedStepManyColliders(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Engine engine;
+  PhysicsWorld* world = engine.AddSystem<PhysicsWorld>();
+  for (int i = 0; i < n; ++i) {
+    GameObject* piece = GameObject::Create("Piece");
+    piece->transform()->SetPosition({(i % 20) * 4.0f, 0.0f, (i / 20) * 4.0f});
+    GameObject* rail = GameObject::Create("Rail", piece->transform());
+    rail->transform()->localPosition = Vector3(1.3f, 0.15f, 0.0f);
+    rail->AddComponent<BoxCollider>()->size = Vector3(0.2f, 0.3f, 4.0f);
+  }
+  GameObject* floor = GameObject::Create("Floor");
+  floor->AddComponent<BoxCollider>()->size = Vector3(200.0f, 0.2f, 200.0f);
+  floor->transform()->SetPosition({0.0f, -0.1f, 0.0f});
+  GameObject* ballObject = GameObject::Create("Ball");
+  ballObject->transform()->SetPosition({0.0f, 0.1f, 0.0f});
+  BuildBatch([&] {
+    ballObject->AddComponent<Rigidbody>();
+    ballObject->AddComponent<SphereCollider>()->radius = 0.1f;
+  });
+  for (int i = 0; i < 60; ++i) world->Simulate(0.02f);
+  for (auto _ : state) world->Simulate(0.02f);
+}
+BENCHMARK(BM_FixedStepManyColliders)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

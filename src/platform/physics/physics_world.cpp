@@ -51,8 +51,33 @@ void RelativePose(const Transform* t, const Transform* ancestor, Vector3& pos, Q
     pos = t->localPosition + t->localRotation * (t->localScale * pos);
     rot = t->localRotation * rot;
   }
-  if (ancestor) pos = ancestor->lossyScale() * pos;
+  if (ancestor) {
+    Vector3 scale = ancestor->localScale;
+    for (const Transform* a = ancestor->parent(); a; a = a->parent()) scale *= a->localScale;
+    pos = scale * pos;
+  }
 }
+
+void ReadPose(const Transform* t, Vector3& pos, Quaternion& rot, Vector3* scale) {
+  pos = t->localPosition;
+  rot = t->localRotation;
+  Vector3 sc = t->localScale;
+  for (const Transform* p = t->parent(); p; p = p->parent()) {
+    pos = p->localPosition + p->localRotation * (p->localScale * pos);
+    rot = p->localRotation * rot;
+    sc *= p->localScale;
+  }
+  if (scale) *scale = sc;
+}
+
+namespace {
+Vector3 ScaleOf(const Transform* t) {
+  Vector3 p, s;
+  Quaternion q;
+  ReadPose(t, p, q, &s);
+  return s;
+}
+}  // namespace
 
 // ---------------------------------------------------------------- Impl
 
@@ -109,7 +134,7 @@ Rigidbody* PhysicsWorld::Impl::FindOwner(const Collider* c) const {
 bool PhysicsWorld::Impl::ChildUpToDate(const BodyProxy& p, const Collider& c, Rigidbody* rbOwner) const {
   if (c.child_ < 0 || c.child_ >= static_cast<int>(p.children.size())) return false;
   const ProxyChild& ch = p.children[c.child_];
-  if (ch.collider != &c || !(ch.desc == c.shapeDesc()) || ch.scale != c.transform()->lossyScale()) return false;
+  if (ch.collider != &c || ch.scale != ScaleOf(c.transform()) || !(ch.desc == c.shapeDesc())) return false;
   const GameObject* layerObject = p.kind == BodyProxy::Kind::Body ? rbOwner->gameObject() : c.gameObject();
   if (p.layer != layerObject->layer()) return false;
   if (rbOwner) {
@@ -124,12 +149,12 @@ bool PhysicsWorld::Impl::ChildUpToDate(const BodyProxy& p, const Collider& c, Ri
 void PhysicsWorld::Impl::Refresh() {
   const bool structural = owner->structureDirty_ || layersChanged;
   owner->structureDirty_ = false;
-  std::unordered_map<const Collider*, Rigidbody*> owners;
+  std::vector<std::pair<const Collider*, Rigidbody*>> found;
   std::vector<Collider*> dirtyColliders;
-  owners.reserve(colliders.size());
+  found.reserve(colliders.size());
   for (auto& [id, c] : colliders) {
     Rigidbody* rb = FindOwner(c);
-    owners[c] = rb;
+    found.emplace_back(c, rb);
     BodyProxy* p = c->proxy_;
     bool ok = p != nullptr;
     if (ok) {
@@ -165,6 +190,7 @@ void PhysicsWorld::Impl::Refresh() {
   }
   if (dirtyColliders.empty() && dirtyBodies.empty()) return;
   (void)structural;
+  std::unordered_map<const Collider*, Rigidbody*> owners(found.begin(), found.end());
 
   for (Collider* c : dirtyColliders)
     if (c->proxy_ && c->proxy_->kind != BodyProxy::Kind::Body) DestroyProxy(c->proxy_);
@@ -186,7 +212,19 @@ void PhysicsWorld::Impl::Refresh() {
   }
 }
 
+const std::vector<BodyProxy*>& PhysicsWorld::Impl::Moving() {
+  if (movingDirty) {
+    movingDirty = false;
+    moving.clear();
+    for (auto& p : proxies)
+      if (p->kind == BodyProxy::Kind::Body || p->movedStatic || (p->kind == BodyProxy::Kind::Trigger && p->rigidbody))
+        moving.push_back(p.get());
+  }
+  return moving;
+}
+
 void PhysicsWorld::Impl::AddToWorld(BodyProxy* p) {
+  movingDirty = true;
   if (p->inWorld) return;
   if (btRigidBody* b = p->body()) {
     int state = b->getActivationState();
@@ -206,6 +244,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyProxy* p) {
 }
 
 void PhysicsWorld::Impl::DestroyProxy(BodyProxy* p) {
+  movingDirty = true;
   if (p->kind == BodyProxy::Kind::Body && p->rigidbody && p->rigidbody->proxy_ == p) {
     Rigidbody* rb = p->rigidbody;
     btRigidBody* b = p->body();
@@ -242,7 +281,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* rb, const std::unordered_map<const
     ProxyChild ch;
     ch.collider = c;
     ch.desc = c->shapeDesc();
-    ch.scale = c->transform()->lossyScale();
+    ch.scale = ScaleOf(c->transform());
     ch.material = MaterialValues::Of(c->sharedMaterial.get());
     RelativePose(c->transform(), rb->transform(), ch.relPosition, ch.relRotation);
     BuiltShape built = BuildColliderShape(ch.desc, ch.scale, moving, cookCache);
@@ -303,8 +342,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* rb, const std::unordered_map<const
   flags &= ~btCollisionObject::CF_STATIC_OBJECT;
   if (!moving) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body->setCollisionFlags(flags);
-  p->position = rb->transform()->position();
-  p->rotation = rb->transform()->rotation();
+  ReadPose(rb->transform(), p->position, p->rotation, nullptr);
   btTransform pose = MakeTransform(p->position, p->rotation);
   body->setWorldTransform(pose);
   body->setInterpolationWorldTransform(pose);
@@ -336,7 +374,7 @@ void PhysicsWorld::Impl::BuildStatic(Collider* c) {
   ProxyChild ch;
   ch.collider = c;
   ch.desc = c->shapeDesc();
-  ch.scale = c->transform()->lossyScale();
+  ch.scale = ScaleOf(c->transform());
   ch.material = MaterialValues::Of(c->sharedMaterial.get());
   BuiltShape built = BuildColliderShape(ch.desc, ch.scale, false, cookCache);
   ReportProblem(c, built.problem);
@@ -359,8 +397,7 @@ void PhysicsWorld::Impl::BuildStatic(Collider* c) {
   body->setUserPointer(p);
   body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
-  p->position = c->transform()->position();
-  p->rotation = c->transform()->rotation();
+  ReadPose(c->transform(), p->position, p->rotation, nullptr);
   btTransform pose = MakeTransform(p->position, p->rotation) * p->shapeOffset;
   body->setWorldTransform(pose);
   body->setInterpolationWorldTransform(pose);
@@ -375,7 +412,12 @@ btTransform PhysicsWorld::Impl::TriggerPose(const BodyProxy& p) const {
   if (p.rigidbody) {
     btTransform base;
     if (BodyProxy* bp = p.rigidbody->proxy_) base = bp->object->getWorldTransform();
-    else base = MakeTransform(p.rigidbody->transform()->position(), p.rigidbody->transform()->rotation());
+    else {
+      Vector3 pos;
+      Quaternion rot;
+      ReadPose(p.rigidbody->transform(), pos, rot, nullptr);
+      base = MakeTransform(pos, rot);
+    }
     return base * MakeTransform(ch.relPosition, ch.relRotation) * p.shapeOffset;
   }
   return MakeTransform(p.position, p.rotation) * p.shapeOffset;
@@ -391,7 +433,7 @@ void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
   ProxyChild ch;
   ch.collider = c;
   ch.desc = c->shapeDesc();
-  ch.scale = c->transform()->lossyScale();
+  ch.scale = ScaleOf(c->transform());
   ch.material = MaterialValues::Of(c->sharedMaterial.get());
   if (rb) RelativePose(c->transform(), rb->transform(), ch.relPosition, ch.relRotation);
   BuiltShape built = BuildColliderShape(ch.desc, ch.scale, false, cookCache);
@@ -407,8 +449,7 @@ void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
   c->child_ = 0;
   c->proxy_ = p;
   p->children.push_back(ch);
-  p->position = c->transform()->position();
-  p->rotation = c->transform()->rotation();
+  ReadPose(c->transform(), p->position, p->rotation, nullptr);
 
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(p->shape);
@@ -430,8 +471,9 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
     switch (p->kind) {
       case BodyProxy::Kind::Static: {
         Transform* t = p->children[0].collider->transform();
-        Vector3 pos = t->position();
-        Quaternion rot = t->rotation();
+        Vector3 pos;
+        Quaternion rot;
+        ReadPose(t, pos, rot, nullptr);
         btTransform current = p->object->getWorldTransform();
         p->kinematicFrom = p->kinematicTo = current;
         p->kinematicMoving = false;
@@ -463,8 +505,9 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
         Rigidbody* rb = p->rigidbody;
         btRigidBody* b = p->body();
         Transform* t = rb->transform();
-        Vector3 pos = t->position();
-        Quaternion rot = t->rotation();
+        Vector3 pos;
+        Quaternion rot;
+        ReadPose(t, pos, rot, nullptr);
         if (rb->isKinematic()) {
           Vector3 targetPos = rb->hasMovePosition_ ? rb->movePosition_ : pos;
           Quaternion targetRot = rb->hasMoveRotation_ ? rb->moveRotation_ : rot;
@@ -496,10 +539,12 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
             world->updateSingleAabb(b);
             p->bodyPosition = FromBt(to.getOrigin());
             p->bodyRotation = FromBt(to.getRotation());
-            if (pos != t->position()) t->SetPosition(pos);
-            if (rot != t->rotation()) t->SetRotation(rot);
-            p->position = t->position();
-            p->rotation = t->rotation();
+            Vector3 tp;
+            Quaternion tq;
+            ReadPose(t, tp, tq, nullptr);
+            if (pos != tp) t->SetPosition(pos);
+            if (rot != tq) t->SetRotation(rot);
+            ReadPose(t, p->position, p->rotation, nullptr);
           }
         }
         break;
@@ -507,8 +552,9 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
       case BodyProxy::Kind::Trigger: {
         if (!p->rigidbody) {
           Transform* t = p->children[0].collider->transform();
-          Vector3 pos = t->position();
-          Quaternion rot = t->rotation();
+          Vector3 pos;
+          Quaternion rot;
+          ReadPose(t, pos, rot, nullptr);
           if (pos == p->position && rot == p->rotation) break;
           p->position = pos;
           p->rotation = rot;
@@ -523,8 +569,7 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
 
 void PhysicsWorld::Impl::ApplyBodySettings(float dt) {
   const PhysicsSettings& s = owner->settings_;
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     if (!p->isDynamic()) continue;
     Rigidbody* rb = p->rigidbody;
     btRigidBody* b = p->body();
@@ -555,8 +600,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(float dt) {
 
 void PhysicsWorld::Impl::SubstepPoses(int i, int n) {
   const btScalar f = btScalar(i + 1) / btScalar(n);
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     if (p->isKinematicLike()) {
       if (!p->kinematicMoving) {
         p->object->setWorldTransform(p->kinematicTo);
@@ -580,8 +624,7 @@ void PhysicsWorld::Impl::BeforeSubstep(float sub) {
     btPersistentManifold* man = dispatcher->getManifoldByIndexInternal(m);
     if (!man->getBody0()->hasContactResponse() || !man->getBody1()->hasContactResponse()) man->clearManifold();
   }
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     p->realTouch = false;
     if (!p->isDynamic()) continue;
     Rigidbody* rb = p->rigidbody;
@@ -601,8 +644,7 @@ void PhysicsWorld::Impl::BeforeSubstep(float sub) {
 }
 
 void PhysicsWorld::Impl::AfterSubstep(int i) {
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     if (p->isKinematicLike()) {
       p->preVelocity = p->body()->getLinearVelocity();
     } else if (p->isDynamic()) {
@@ -615,8 +657,7 @@ void PhysicsWorld::Impl::AfterSubstep(int i) {
   CollectContacts(i);
   // Bullet wakes a sleeping body whenever a moving body's box overlaps its own; keep it asleep
   // unless something really touched it, so a ball resting beside a spinning rotor stays at rest.
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     if (!p->isDynamic() || !p->preSleeping || p->realTouch) continue;
     btRigidBody* b = p->body();
     if (b->getActivationState() == ISLAND_SLEEPING) continue;
@@ -689,8 +730,7 @@ void PhysicsWorld::Impl::CollectContacts(int substep) {
 }
 
 void PhysicsWorld::Impl::WriteTransforms() {
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     if (p->kind == BodyProxy::Kind::Trigger && p->rigidbody) {
       p->object->setWorldTransform(TriggerPose(*p));  // catch up with the body's last substep
       continue;
@@ -705,8 +745,7 @@ void PhysicsWorld::Impl::WriteTransforms() {
         if (rb->hasMoveRotation_) t->SetRotation(FromBt(w.getRotation()));
         rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
       }
-      p->position = t->position();
-      p->rotation = t->rotation();
+      ReadPose(t, p->position, p->rotation, nullptr);
       continue;
     }
     btRigidBody* b = p->body();
@@ -718,15 +757,13 @@ void PhysicsWorld::Impl::WriteTransforms() {
     p->bodyRotation = rot;
     t->SetPosition(pos);
     t->SetRotation(rot);
-    p->position = t->position();
-    p->rotation = t->rotation();
+    ReadPose(t, p->position, p->rotation, nullptr);
   }
 }
 
 void PhysicsWorld::Impl::AutoSleep(float dt) {
   const PhysicsSettings& s = owner->settings_;
-  for (auto& up : proxies) {
-    BodyProxy* p = up.get();
+  for (BodyProxy* p : Moving()) {
     if (!p->isDynamic()) continue;
     Rigidbody* rb = p->rigidbody;
     btRigidBody* b = p->body();

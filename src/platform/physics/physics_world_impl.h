@@ -51,6 +51,8 @@ struct PhysicsWorld::Impl {
   std::set<uint64_t> dirtyBodies;
   std::unordered_set<uint64_t> reportedProblems;
   PairTracker pairs;
+  std::vector<BodyProxy*> moving;  // bodies, moved statics and riding triggers: the per-substep set
+  bool movingDirty = true;
   long long steps = 0;
   bool stepping = false;
 
@@ -79,6 +81,7 @@ struct PhysicsWorld::Impl {
   void DeliverExits(const std::vector<PairRecord>& ended);
 
   // Helpers.
+  const std::vector<BodyProxy*>& Moving();
   btTransform TriggerPose(const BodyProxy& p) const;
   void SyncSolverSettings();
 };
@@ -88,5 +91,7 @@ void SleepBody(btRigidBody* body);
 // Pose of `t` relative to the ancestor's object frame (position in the ancestor's rotated,
 // unscaled frame), composed from local values so that it does not drift as the body moves.
 void RelativePose(const Transform* t, const Transform* ancestor, Vector3& pos, Quaternion& rot);
+// World pose (and lossy scale) of a transform in one walk up its parents.
+void ReadPose(const Transform* t, Vector3& pos, Quaternion& rot, Vector3* scale);
 
 }  // namespace qf
