@@ -1,0 +1,158 @@
+// The menu path as a player walks it: from the splash to the main menu, play, the level list and
+// a tap on level 1, plus the store round trip and the quit popup. With GL available it also
+// saves pictures of the splash, the menu, the level list and the loading screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "flow/exit_popup.h"
+#include "flow/level_button_detail.h"
+#include "flow/loading_manager.h"
+#include "flow/music_system.h"
+#include "platform/core/core.h"
+#include "platform/input/input.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/png_writer.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
+#include "scenes/scenes.h"
+
+using namespace qf;
+using namespace game;
+
+namespace {
+
+class MenuFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    PlayerPrefs::UseMemoryStore();
+    Application::ResetQuit();
+    Screen::SetSize(1280, 720);
+    engine.AddSystem<InputSystem>();
+    if (std::getenv("QF_MENU_SCREENSHOTS")) {
+      RenderOptions o;
+      o.headless = true;
+      std::string error;
+      render = RenderSystem::Install(engine, o, &error);
+      if (render && !render->hasGL()) render = nullptr;
+    }
+    engine.AddSystem<UiSystem>();
+    AudioSystem::Install(engine, true);
+    RegisterScenes();
+    SceneManager::LoadScene(0);
+  }
+  int Active() const { return SceneManager::GetActiveScene().buildIndex; }
+  bool ReachMenu() {
+    return engine.RunUntil([&] {
+      GameObject* p = GameObject::Find("Panel_Main_Menu");
+      return Active() == 2 && p && !GameObject::Find("Loading_Screen");
+    }, 12.0f);
+  }
+  GameObject* Find(const std::string& name) { return GameObject::Find(name); }
+  static Vector2 Center(GameObject* go) {
+    auto k = go->GetComponent<RectTransform>()->GetWorldCorners();
+    return {(k[0].x + k[2].x) * 0.5f, (k[0].y + k[2].y) * 0.5f};
+  }
+  void Tap(GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    Vector2 at = Center(go);
+    Input::SimulateTouchBegin(0, at);
+    engine.RunFrames(1);
+    Input::SimulateTouchEnd(0);
+    engine.RunFrames(1);
+  }
+  void Shot(const std::string& name) {
+    if (!render) return;
+    engine.RunFrames(1);
+    const char* d = std::getenv("QF_SCREENSHOT_DIR");
+    std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "quillfen-screens").string();
+    std::filesystem::create_directories(dir);
+    std::string error;
+    EXPECT_TRUE(render->SaveScreenshot(dir + "/" + name + ".png", &error)) << error;
+  }
+  Engine engine;
+  RenderSystem* render = nullptr;
+};
+
+TEST_F(MenuFlow, SplashToMenuThenLevelOneButtonLoadsTheCourse) {
+  engine.RunSeconds(1.0f);
+  Shot("splash");
+  ASSERT_TRUE(ReachMenu());
+  engine.RunSeconds(0.5f);
+  GameObject* loading = Find("Loading_Screen");
+  EXPECT_EQ(loading, nullptr) << "found only while active";
+  Shot("menu");
+  EXPECT_TRUE(Find("Panel_Main_Menu")->activeSelf());
+  EXPECT_EQ(Find("Panel_Level_Selection"), nullptr) << "level list hidden at start";
+
+  Tap(Find("Play"));
+  EXPECT_EQ(PlayerPrefs::GetInt("GameType", -1), 0);
+  ASSERT_NE(Find("Panel_Level_Selection"), nullptr);
+  engine.RunSeconds(0.3f);
+  Shot("level_list");
+
+  Tap(Find("Level_2"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Selected_Level")) << "level 2 is locked for a new player";
+
+  Loading_Manager* loader = Loading_Manager::Instance();
+  ASSERT_NE(loader, nullptr);
+  Tap(Find("Level_1"));
+  engine.RunFrames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Selected_Level", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("GameMode", -1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("GameType", -1), 0);
+  EXPECT_EQ(loader->levelToLoad(), 4);
+  EXPECT_FLOAT_EQ(loader->loadingDelay(), 0.1f);
+  EXPECT_TRUE(loader->isPreLoading());
+  EXPECT_TRUE(loader->MakeTipIn);
+  engine.RunSeconds(1.5f);
+  Shot("loading");
+  ASSERT_TRUE(engine.RunUntil([&] { return Active() == 4; }, 5.0f));
+}
+
+TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
+  ASSERT_TRUE(ReachMenu());
+  Music_System* music = Engine::Current().FindObjectOfType<Music_System>();
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->currentlyPlaying, Music_Manager::Scene_Type::Menu);
+  AudioClipPtr track = music->AS->clip;
+  engine.RunFrames(2);
+  GameObject* store = Find("Store");
+  ASSERT_NE(store, nullptr);
+  Tap(store);
+  ASSERT_TRUE(engine.RunUntil([&] { return Active() == 3; }, 3.0f));
+  engine.RunFrames(2);
+  Shot("store");
+  EXPECT_EQ(Find("Loading_Screen"), nullptr);
+  Tap(Find("Back"));
+  engine.RunFrames(2);
+  Loading_Manager* loader = Loading_Manager::Instance();
+  EXPECT_FALSE(loader->MakeTipIn);
+  ASSERT_TRUE(engine.RunUntil([&] { return Active() == 2; }, 3.0f));
+  engine.RunFrames(1);
+  EXPECT_EQ(Find("Loading_Screen"), nullptr) << "menu reached: loading screen gone";
+  EXPECT_EQ(music->AS->clip, track);
+  EXPECT_EQ(music->currentMenuTrack(), 0);
+}
+
+TEST_F(MenuFlow, EscapeOpensTheQuitPopupAndNoKeepsPlaying) {
+  ASSERT_TRUE(ReachMenu());
+  Input::SimulateKeyDown(KeyCode::Escape);
+  engine.RunFrames(1);
+  Input::SimulateKeyUp(KeyCode::Escape);
+  engine.RunFrames(1);
+  ASSERT_NE(Find("ExitPopup"), nullptr);
+  Shot("quit_popup");
+  EXPECT_FALSE(Application::quitRequested());
+  Tap(Find("ExitPopup")->transform()->Find("Card/No")->gameObject());
+  EXPECT_EQ(Find("ExitPopup"), nullptr);
+  EXPECT_FALSE(Application::quitRequested());
+  Tap(Find("Exit"));
+  Tap(Find("ExitPopup")->transform()->Find("Card/Yes")->gameObject());
+  EXPECT_TRUE(Application::quitRequested());
+  Application::ResetQuit();
+}
+
+}  // namespace
