@@ -207,7 +207,7 @@ GameObject* CreatePopup(const std::string& name, Transform* parent, int titleId,
                         Button** yes, Button** no, Color yesColor) {
   Image* dim = UiFactory::CreateImage(name, parent, UiSprites::White(), Color(0.02f, 0.04f, 0.1f, 0.7f));
   dim->rectTransform()->Stretch();
-  RectTransform* card = UiFactory::CreatePanel("Card", dim->transform(), UiTheme::PanelLight());
+  RectTransform* card = UiFactory::CreatePanel("Card", dim->transform(), Color::Hex(0x22365A));
   card->Place({0.5f, 0.5f}, {0, 0}, {660, 360});
   if (titleId >= 0) {
     Text* title = CreateLabel("Title", card->transform(), titleId, 40, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
@@ -217,7 +217,7 @@ GameObject* CreatePopup(const std::string& name, Transform* parent, int titleId,
   Text* body = CreateLabel("Message", card->transform(), bodyId, 28, UiTheme::TextLight());
   body->rectTransform()->Place({0.5f, 0.5f}, {0, titleId >= 0 ? 10.0f : 40.0f}, {580, 130});
   if (noId >= 0) {
-    *no = CreateTextButton("No", card->transform(), noId, UiTheme::Danger());
+    *no = CreateTextButton("No", card->transform(), noId, Color::Hex(0x4E6390));
     (*no)->rectTransform()->Place({0.5f, 0}, {-150, 30}, {250, 84}, {0.5f, 0});
     *yes = CreateTextButton("Yes", card->transform(), yesId, yesColor);
     (*yes)->rectTransform()->Place({0.5f, 0}, {150, 30}, {250, 84}, {0.5f, 0});
