@@ -155,4 +155,43 @@ TEST_F(MenuFlow, EscapeOpensTheQuitPopupAndNoKeepsPlaying) {
   Application::ResetQuit();
 }
 
+TEST_F(MenuFlow, TimeTrialWithoutCoinsOffersNoPurchase) {
+  PlayerPrefs::SetInt("Credits", 300);
+  ASSERT_TRUE(ReachMenu());
+  engine.RunFrames(2);
+  Tap(Find("TimeTrial"));
+  ASSERT_NE(Find("NotEnoughCoinsPopup"), nullptr);
+  EXPECT_EQ(Find("TimeTrialPopup"), nullptr);
+  Shot("not_enough_coins");
+  Tap(Find("NotEnoughCoinsPopup")->transform()->Find("Card/Ok")->gameObject());
+  EXPECT_EQ(Find("NotEnoughCoinsPopup"), nullptr);
+  EXPECT_EQ(PlayerPrefs::GetInt("Credits", 0), 300);
+  EXPECT_EQ(PlayerPrefs::GetInt("GameMode", -1), 0);
+}
+
+TEST_F(MenuFlow, BoughtTimeTrialShowsTimeRecordsOnTheOpenLevels) {
+  PlayerPrefs::SetInt("Credits", 900);
+  PlayerPrefs::SetInt("Levels_Played", 4);
+  PlayerPrefs::SetInt("Best_Shots_1", 2);
+  PlayerPrefs::SetFloat("Best_Time_1", 75.4f);
+  PlayerPrefs::SetFloat("Best_Time_2", 605.0f);
+  ASSERT_TRUE(ReachMenu());
+  engine.RunFrames(2);
+  Tap(Find("TimeTrial"));
+  ASSERT_NE(Find("TimeTrialPopup"), nullptr);
+  Shot("time_trial_offer");
+  Tap(Find("TimeTrialPopup")->transform()->Find("Card/Yes")->gameObject());
+  EXPECT_EQ(PlayerPrefs::GetInt("Credits", 0), 150);
+  EXPECT_EQ(PlayerPrefs::GetInt("TimeTrialPurchased", 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("GameMode", -1), 1);
+  Tap(Find("Play"));
+  engine.RunSeconds(0.3f);
+  auto best = [&](const char* level) { return Find(level)->transform()->Find("Best")->gameObject()->GetComponent<Text>()->text; };
+  EXPECT_EQ(best("Level_1"), "01 : 15");
+  EXPECT_EQ(best("Level_2"), "10 : 05");
+  EXPECT_EQ(best("Level_5"), "-- : -- : --");
+  EXPECT_EQ(best("Level_6"), "") << "locked";
+  Shot("level_list_time_trial");
+}
+
 }  // namespace
