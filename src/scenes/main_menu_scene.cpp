@@ -84,6 +84,23 @@ SpritePtr TileSprite(bool locked) {
   return Sprite::FromRGBA(n, n, std::move(px), {0, 0, 0, 0}, s, locked ? "level_locked" : "level_open");
 }
 
+// A pennant pointing right (white; tint it).
+SpritePtr PennantSprite() {
+  const int w = 96, h = 64;
+  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      // inside when below the upper edge and above the lower edge of the triangle
+      float top = h - fx * (h / 2.0f) / w, bottom = fx * (h / 2.0f) / w;
+      float cover = Mathf::Clamp01(std::min(top - fy, fy - bottom) + 0.5f);
+      size_t i = static_cast<size_t>((y * w + x) * 4);
+      px[i] = px[i + 1] = px[i + 2] = 255;
+      px[i + 3] = ToByte(cover);
+    }
+  return Sprite::FromRGBA(w, h, std::move(px), {0, 0, 0, 0}, 2.0f, "pennant");
+}
+
 }  // namespace
 
 SpritePtr GradientSprite(Color top, Color bottom) {
@@ -180,8 +197,14 @@ RectTransform* CreateCoinCounter(Transform* parent) {
 RectTransform* CreateLogo(Transform* parent, float scale) {
   RectTransform* logo = UiFactory::CreateRect("Logo", parent);
   logo->sizeDelta = {900 * scale, 200 * scale};
+  Image* pole = UiFactory::CreateImage("Pole", logo->transform(), UiSprites::White(), Color::Hex(0xF5F7FA));
+  pole->rectTransform()->Place({0.5f, 1}, {14 * scale, 2 * scale}, {5 * scale, 66 * scale}, {0.5f, 1});
+  Image* pennant = UiFactory::CreateImage("Pennant", logo->transform(), PennantSprite(), UiTheme::Danger());
+  pennant->rectTransform()->Place({0.5f, 1}, {16 * scale, 2 * scale}, {42 * scale, 28 * scale}, {0, 1});
   Image* ball = UiFactory::CreateImage("Ball", logo->transform(), UiFactory::CircleSprite(128), Color::White());
-  ball->rectTransform()->Place({0.5f, 1}, {0, -4 * scale}, {56 * scale, 56 * scale}, {0.5f, 1});
+  ball->rectTransform()->Place({0.5f, 1}, {-16 * scale, -22 * scale}, {40 * scale, 40 * scale}, {0.5f, 1});
+  Image* dimple = UiFactory::CreateImage("Shade", ball->transform(), UiFactory::CircleSprite(128), Color(0.55f, 0.62f, 0.75f, 0.22f));
+  dimple->rectTransform()->Place({0.5f, 0.5f}, {4 * scale, -4 * scale}, {30 * scale, 30 * scale});
   Text* title = UiFactory::CreateText("Title", logo->transform(), "QUILLFEN", static_cast<int>(92 * scale),
                                       UiTheme::Gold(), TextAnchor::MiddleCenter, true);
   title->rectTransform()->Place({0.5f, 1}, {0, -56 * scale}, {900 * scale, 104 * scale}, {0.5f, 1});
