@@ -1,0 +1,65 @@
+#include "settings/settings_canvas.h"
+
+#include "localization/dynamic_translation.h"
+#include "platform/input/input.h"
+#include "settings/settings_manager.h"
+
+namespace game {
+using namespace qf;
+
+namespace {
+constexpr int kGuestText = 69;
+constexpr int kSignInUnavailableText = 124;
+}  // namespace
+
+void SettingsCanvas::Start() {
+  if (PopupGPGS) PopupGPGS->SetActive(false);
+  if (CanvasSettings) CanvasSettings->SetActive(false);
+}
+
+void SettingsCanvas::Update() {
+  if (!isOpen() || !Input::GetKeyUp(KeyCode::Escape)) return;
+  if (PopupGPGS && PopupGPGS->activeSelf())
+    ClosePopup();
+  else
+    CloseSettings();
+}
+
+void SettingsCanvas::OpenSettings() {
+  if (CanvasSettings) CanvasSettings->SetActive(true);
+  UpdateProfileSection();
+}
+
+void SettingsCanvas::CloseSettings() {
+  if (PopupGPGS) PopupGPGS->SetActive(false);
+  if (CanvasSettings) CanvasSettings->SetActive(false);
+}
+
+void SettingsCanvas::UpdateProfileSection() {
+  if (T_Name) {
+    std::string guest = DynamicTranslation::TranslateTextOnIndex(kGuestText);
+    T_Name->text = !PlayerName.empty() ? PlayerName : (guest.empty() ? "Guest" : guest);
+  }
+  if (ButtonLogin) ButtonLogin->SetActive(!IsLoggedIn);
+  if (ButtonAchievements) ButtonAchievements->SetActive(IsLoggedIn);
+  if (ButtonLeaderboard) ButtonLeaderboard->SetActive(IsLoggedIn);
+  if (!IsLoggedIn && Im_Player && DefaultSprite) Im_Player->sprite = DefaultSprite;
+}
+
+void SettingsCanvas::OnLoginClick() {
+  if (auto* sm = GetComponent<SettingsManager>()) sm->OnLogin_Clicked_Manually("Settings");
+  // No sign-in service yet: say so instead of hiding the button, so the player is never left
+  // without a way back to it.
+  if (T_Popup) T_Popup->text = DynamicTranslation::TranslateTextOnIndex(kSignInUnavailableText);
+  if (PopupGPGS) PopupGPGS->SetActive(true);
+}
+
+void SettingsCanvas::OnAchievementsClick() {
+  if (auto* sm = GetComponent<SettingsManager>()) sm->OnAchievementsClicked();
+}
+
+void SettingsCanvas::ClosePopup() {
+  if (PopupGPGS) PopupGPGS->SetActive(false);
+}
+
+}  // namespace game
