@@ -2,6 +2,7 @@
 
 #include "flow/color_ease.h"
 #include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
 
 namespace game {
 using namespace qf;
@@ -32,8 +33,19 @@ void Ring_Animation::Update() {
 
 void Ring_Animation::SetSides() {
   if (!MainObj) return;
-  Transform* side = PlayerPrefs::GetInt("ControlSide", 0) == 1 ? PosRight.get() : PosLeft.get();
-  if (side) MainObj->SetPosition(side->position());
+  Transform* side = PlayerPrefs::GetInt(kControlSide, 0) == 1 ? PosRight.get() : PosLeft.get();
+  if (!side) return;
+  // Interface objects are placed by their rects; anything else by its position.
+  auto* target = MainObj->GetComponent<RectTransform>();
+  auto* at = side->GetComponent<RectTransform>();
+  if (target && at) {
+    target->anchorMin = at->anchorMin;
+    target->anchorMax = at->anchorMax;
+    target->pivot = at->pivot;
+    target->anchoredPosition = at->anchoredPosition;
+  } else {
+    MainObj->SetPosition(side->position());
+  }
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "flow/blink_image.h"
 #include "flow/fade_out_canvas_group.h"
 #include "flow/fade_out_overlay.h"
+#include "flow/ring_animation.h"
 #include "flow/shine_script.h"
 #include "flow/show_coins.h"
 #include "flow/text_animation.h"
@@ -135,6 +136,36 @@ TEST_F(EffectsTest, CoinCounterFollowsTheWallet) {
   engine.RunFrames(1);
   EXPECT_EQ(t->text, "1250");
   EXPECT_EQ(coins->TotalCoins, 1250);
+}
+
+TEST_F(EffectsTest, RingPulsesFromItsDefaultAndSitsOnTheControlSide) {
+  Image* ring = UiFactory::CreateImage("Ring", canvas->transform(), nullptr, Color(1, 1, 1, 0.8f));
+  RectTransform* left = UiFactory::CreateRect("Left", canvas->transform());
+  RectTransform* right = UiFactory::CreateRect("Right", canvas->transform());
+  left->Place({0, 0}, {150, 150}, {10, 10});
+  right->Place({1, 0}, {-150, 150}, {10, 10});
+  PlayerPrefs::SetInt("ControlSide", 1);
+  Ring_Animation* anim = nullptr;
+  BuildBatch([&] {
+    anim = ring->gameObject()->AddComponent<Ring_Animation>();
+    anim->Im = ring;
+    anim->MainObj = ring->transform();
+    anim->PosLeft = left->transform();
+    anim->PosRight = right->transform();
+    anim->LifeSpan = 1.0f;
+    anim->MaxScale = 2.0f;
+    anim->SpeedScale = 1.0f;
+  });
+  EXPECT_EQ(ring->rectTransform()->anchoredPosition, Vector2(-150, 150));
+  engine.RunSeconds(0.5f);
+  float mid = ring->transform()->localScale.x;
+  EXPECT_NEAR(mid, 1.5f, 0.05f);
+  EXPECT_LT(ring->color.a, 0.8f);
+  engine.RunSeconds(0.55f);  // reset after LifeSpan
+  EXPECT_LT(ring->transform()->localScale.x, mid);
+  PlayerPrefs::SetInt("ControlSide", 0);
+  anim->SetSides();
+  EXPECT_EQ(ring->rectTransform()->anchoredPosition, Vector2(150, 150));
 }
 
 }  // namespace
