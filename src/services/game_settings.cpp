@@ -1,0 +1,47 @@
+#include "services/game_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/core/data_dir.h"
+#include "platform/core/debug.h"
+#include "platform/services/web_request.h"
+
+namespace game {
+
+GameSettings GameSettings::Parse(const std::string& text, const std::string& label) {
+  GameSettings s;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    qf::Debug::LogWarning("settings: " + label + " is not a JSON object; using the defaults");
+    return s;
+  }
+  auto take = [&](const char* key, std::string* out) {
+    if (!j.contains(key)) return;
+    const auto& v = j[key];
+    if (v.is_string() && (v.get<std::string>().empty() || qf::WebRequest::IsFetchableUrl(v.get<std::string>()))) {
+      *out = v.get<std::string>();
+      return;
+    }
+    qf::Debug::LogWarning(std::string("settings: ") + label + ": " + key + " is not an http or https address; ignored");
+  };
+  take("promotion_host", &s.promotionHost);
+  while (!s.promotionHost.empty() && s.promotionHost.back() == '/') s.promotionHost.pop_back();
+  take("download_link", &s.downloadLink);
+  take("facebook_url", &s.facebookUrl);
+  take("twitter_url", &s.twitterUrl);
+  take("youtube_url", &s.youtubeUrl);
+  return s;
+}
+
+GameSettings GameSettings::Load(const std::string& pathIn) {
+  std::string path = pathIn.empty() ? qf::DataDir::File(kFileName) : pathIn;
+  std::ifstream in(path);
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return Parse(ss.str(), path);
+}
+
+}  // namespace game

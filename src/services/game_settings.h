@@ -1,0 +1,29 @@
+// GameSettings: the addresses the game points at, read from settings.json in the data folder.
+//
+//   { "promotion_host": "https://promo.example.org",      update notice and more-games list;
+//                                                          empty (the default) = never fetched
+//     "download_link":  "https://store.example.org/app",  the app's own store page
+//     "facebook_url": "...", "twitter_url": "...", "youtube_url": "..." }   the social pages
+//
+// Every field is optional. Only http/https addresses are taken; anything else (or a file that is
+// not a JSON object) is logged and the field keeps its default. Read on demand, no cache.
+#pragma once
+
+#include <string>
+
+namespace game {
+
+struct GameSettings {
+  std::string promotionHost;  // no trailing '/'
+  std::string downloadLink;
+  std::string facebookUrl;
+  std::string twitterUrl;
+  std::string youtubeUrl;
+
+  static constexpr const char* kFileName = "settings.json";
+  // path empty: settings.json in the data folder. A missing file gives the defaults quietly.
+  static GameSettings Load(const std::string& path = "");
+  static GameSettings Parse(const std::string& text, const std::string& label);
+};
+
+}  // namespace game
