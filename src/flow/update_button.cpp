@@ -21,17 +21,17 @@ void UpdateButton::Start() { Hide(); }
 
 void UpdateButton::Update() {
   if (done_) return;
-  if (!UC.present) {
+  if (!UC) {
     gameObject()->SetActive(false);
     return;
   }
-  if (!UC.arrived) {
+  if (!UC->arrived) {
     Hide();
     return;
   }
   done_ = true;
   SetEnabled(false);
-  if (IsNewer(UC.ServerVersion, Application::version())) {
+  if (IsNewer(UC->ServerVersion, Application::version())) {
     if (CG) {
       CG->alpha = 1.0f;
       CG->interactable = true;

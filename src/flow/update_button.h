@@ -9,9 +9,8 @@
 
 namespace game {
 
-// The update checker's state as seen by the button; the checker of the run fills it in.
+// The update checker's answer as the button sees it; the checker of the run owns it.
 struct UpdateCheckResult {
-  bool present = false;
   bool arrived = false;
   double ServerVersion = 0.0;
 };
@@ -21,7 +20,8 @@ class UpdateButton : public qf::Component {
   qf::Ref<qf::CanvasGroup> CG;
   qf::Ref<ShineScript> SS;
 
-  static inline UpdateCheckResult UC{};
+  // The checker's answer; null when the run has no update checker.
+  const UpdateCheckResult* UC = nullptr;
 
   void Start() override;
   void Update() override;

@@ -41,7 +41,6 @@ TEST(UpdateButtonTest, VersionComparisonAndNoCheckerRemovesTheButton) {
   EXPECT_FALSE(UpdateButton::IsNewer(1.2, "1.2"));
   EXPECT_FALSE(UpdateButton::IsNewer(0.1, "0.1.0"));
   Engine engine;
-  UpdateButton::UC = {};
   GameObject* go = GameObject::Create("Update");
   auto* b = go->AddComponent<UpdateButton>();
   b->CG = go->AddComponent<CanvasGroup>();
@@ -51,19 +50,19 @@ TEST(UpdateButtonTest, VersionComparisonAndNoCheckerRemovesTheButton) {
 
 TEST(UpdateButtonTest, StaysHiddenUntilTheAnswerThenShowsForANewerVersion) {
   Engine engine;
-  UpdateButton::UC = {true, false, 99.0};
+  UpdateCheckResult answer{false, 99.0};
   GameObject* go = GameObject::Create("Update");
   auto* b = go->AddComponent<UpdateButton>();
+  b->UC = &answer;
   b->CG = go->AddComponent<CanvasGroup>();
   engine.RunFrames(3);
   EXPECT_TRUE(go->activeSelf());
   EXPECT_FLOAT_EQ(b->CG->alpha, 0.0f);
   EXPECT_FALSE(b->CG->interactable);
-  UpdateButton::UC.arrived = true;
+  answer.arrived = true;
   engine.RunFrames(2);
   EXPECT_FLOAT_EQ(b->CG->alpha, 1.0f);
   EXPECT_TRUE(b->CG->interactable);
-  UpdateButton::UC = {};
 }
 
 TEST(DetectExitButtonTest, ExitShownOnlyAfterTheMenuHasStarted) {
