@@ -36,7 +36,6 @@ void UpdateChecker::Start() {
 
 void UpdateChecker::RetryCheck() {
   if (PromotionHost.empty()) return;  // no host configured: nothing is fetched
-  UpdateButton::UC.present = true;
   StopCoroutine(running_);
   running_ = StartCoroutine(Check());
 }
@@ -71,9 +70,8 @@ void UpdateChecker::ApplyAnswer(const std::string& text) {
     if (a.hasMessage) MessageData = a.message;
   }
   IsResultArrived = true;
-  UpdateButton::UC.present = true;
-  UpdateButton::UC.arrived = true;
-  UpdateButton::UC.ServerVersion = ServerVersion;
+  Result.arrived = true;
+  Result.ServerVersion = ServerVersion;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/update_button.h"
 #include "platform/core/core.h"
 
 namespace game {
@@ -38,6 +39,9 @@ class UpdateChecker : public qf::Component {
   float ServerVersion = 0.0f;
   std::vector<std::string> Data;
   std::vector<char> C{'\n'};
+
+  // What the menu's update buttons read (UpdateButton::UC points here).
+  UpdateCheckResult Result;
 
   // Empty: taken from the game settings when the component starts.
   std::string PromotionHost;
