@@ -1,4 +1,5 @@
-// Level_Panel_Selection: the level list; refreshes all its level buttons at once.
+// Level_Panel_Selection: the level list; refreshes all its level buttons at once and, each time
+// it opens, scrolls so the newest open level is in view.
 #pragma once
 
 #include <vector>
@@ -11,6 +12,10 @@ class Level_Panel_Selection : public qf::Component {
  public:
   std::vector<qf::Ref<Level_Button_Detail>> Buttons;
   int TotalButtons = 0;
+  qf::Ref<qf::ScrollRect> Scroll;
+
+  void OnEnable() override { ShowNewestLevel(); }
+  void ShowNewestLevel();
 
   void Awake() override { TotalButtons = static_cast<int>(Buttons.size()); }
   void UpdateButtonUI() {

@@ -393,6 +393,7 @@ void BuildMainMenuScene() {
   for (int level = 1; level <= MaximumLevelManager::MaxTotalLevels; ++level)
     lps->Buttons.push_back(CreateLevelButton(scroll->content->transform(), level, menu));
   lps->TotalButtons = static_cast<int>(lps->Buttons.size());
+  lps->Scroll = scroll;
 
   CreateCoinCounter(root);
 

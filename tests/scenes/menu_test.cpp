@@ -194,4 +194,20 @@ TEST_F(MenuFlow, BoughtTimeTrialShowsTimeRecordsOnTheOpenLevels) {
   Shot("level_list_time_trial");
 }
 
+TEST_F(MenuFlow, LevelListOpensWithTheNewestOpenLevelInView) {
+  PlayerPrefs::SetInt("Levels_Played", 40);
+  ASSERT_TRUE(ReachMenu());
+  engine.RunFrames(2);
+  Tap(Find("Play"));
+  engine.RunFrames(2);
+  auto view = Find("LevelScroll")->GetComponent<RectTransform>()->GetWorldCorners();
+  Vector2 newest = Center(Find("Level_41"));
+  EXPECT_GT(newest.y, view[0].y);
+  EXPECT_LT(newest.y, view[1].y);
+  Shot("level_list_progress");
+  Tap(Find("Level_41"));
+  engine.RunFrames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Selected_Level", 0), 41);
+}
+
 }  // namespace
