@@ -46,8 +46,9 @@ void SettingsManager::Start() {
   SetMusicVolume(MusicVolume);
   SetAudioVolume(AudioVolume);
 
+  const int stored = CameraSensitivity;
   SetCameraSensitivity();
-  if (SSensitivity) SSensitivity->SetValue(static_cast<float>(CameraSensitivity));
+  if (SSensitivity) SSensitivity->SetValue(static_cast<float>(stored));
 
   SetControlType(ControlType);
 
