@@ -1,6 +1,7 @@
 #include "scenes/scenes.h"
 
 #include "platform/core/core.h"
+#include "scenes/course_scene.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/splash_scene.h"
 #include "scenes/startup_scene.h"
@@ -15,7 +16,7 @@ void RegisterScenes() {
       {"StartUp", BuildStartupScene},
       {"MainMenu", BuildMainMenuScene},
       {"Store", BuildStoreScene},
-      {"GamePlay", [] {}},
+      {"GamePlay", BuildCourseScene},
   });
 }
 
