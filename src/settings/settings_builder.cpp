@@ -246,9 +246,10 @@ GameObject* BuildSettingsCanvas() {
       Image* f = UiFactory::CreateImage("Flag", entry->transform(), sm->Sprite_Languages[k], Color::White());
       f->rectTransform()->Place({0, 0.5f}, {18, 0}, {54, 36}, {0, 0.5f});
       f->raycastTarget = false;
-      Text* n = UiFactory::CreateText("Name", entry->transform(), kNativeNames[k], 28, UiTheme::TextLight(),
+      Text* n = UiFactory::CreateText("Name", entry->transform(), kNativeNames[k], 25, UiTheme::TextLight(),
                                       TextAnchor::MiddleLeft, true);
-      n->rectTransform()->Place({0, 0.5f}, {88, 0}, {160, 60}, {0, 0.5f});
+      n->rectTransform()->Place({0, 0.5f}, {86, 0}, {164, 60}, {0, 0.5f});
+      n->horizontalOverflow = HorizontalWrapMode::Overflow;
       n->raycastTarget = false;
       Image* tick = UiFactory::CreateImage("RightMark", entry->transform(), UiFactory::CircleSprite(40), UiTheme::Gold());
       tick->rectTransform()->Place({1, 0.5f}, {-16, 0}, {38, 38}, {1, 0.5f});
@@ -283,12 +284,12 @@ GameObject* BuildSettingsCanvas() {
     buttons->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->OnControlsChanged(0); });
     swipe->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->OnControlsChanged(1); });
 
-    Text* info = UiFactory::CreateText("TControlsInfo", ct, "", 24, UiTheme::TextMuted(), TextAnchor::UpperLeft);
-    info->rectTransform()->Place({0, 1}, {330, -116}, {620, 70}, {0, 1});
+    Text* info = UiFactory::CreateText("TControlsInfo", ct, "", 22, UiTheme::TextMuted(), TextAnchor::UpperLeft);
+    info->rectTransform()->Place({0, 1}, {330, -112}, {650, 84}, {0, 1});
     info->horizontalOverflow = HorizontalWrapMode::Wrap;
     sm->TControlsInfo = info;
 
-    RectTransform* side = Row("ControlSide", ct, texts, kTextControlSide, -196, 88);
+    RectTransform* side = Row("ControlSide", ct, texts, kTextControlSide, -204, 88);
     Button* left = option("Left", side->transform(), kTextLeft, 330, &mark);
     sm->ButtonSideLeft = mark;
     Button* right = option("Right", side->transform(), kTextRight, 604, &mark);
@@ -296,7 +297,7 @@ GameObject* BuildSettingsCanvas() {
     left->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->SetSide_Left(); });
     right->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->SetSide_Right(); });
 
-    RectTransform* sens = Row("Sensitivity", ct, texts, kTextSensitivity, -306, 88);
+    RectTransform* sens = Row("Sensitivity", ct, texts, kTextSensitivity, -312, 88);
     Slider* slider = UiFactory::CreateSlider("SSensitivity", sens->transform(), UiTheme::Accent());
     slider->rectTransform()->Place({0, 0.5f}, {330, 0}, {524, 48}, {0, 0.5f});
     slider->minValue = 10;
@@ -322,7 +323,7 @@ GameObject* BuildSettingsCanvas() {
 
     Button* sw = nullptr;
     Text *tOn = nullptr, *tOff = nullptr;
-    RectTransform* music = Row("Music", ct, texts, kTextMusic, -60, 100);
+    RectTransform* music = Row("Music", ct, texts, kTextMusic, -70, 100);
     Slider* sMusic = VolumeSlider(music->transform(), UiTheme::Accent());
     sMusic->onValueChanged.AddListener([r = Ref<SettingsManager>(sm)](float) { if (r) r->OnMusicSliderChanged(); });
     sm->SMusic = sMusic;
@@ -331,7 +332,7 @@ GameObject* BuildSettingsCanvas() {
     sm->TMusicON = tOn;
     sm->TMusicOFF = tOff;
 
-    RectTransform* effects = Row("Effects", ct, texts, kTextEffects, -200, 100);
+    RectTransform* effects = Row("Effects", ct, texts, kTextEffects, -230, 100);
     Slider* sAudio = VolumeSlider(effects->transform(), UiTheme::Secondary());
     sAudio->onValueChanged.AddListener([r = Ref<SettingsManager>(sm)](float) { if (r) r->OnAudioSlilderChanged(); });
     sm->SAudio = sAudio;
