@@ -105,9 +105,9 @@ DailyRewardButton* BuildCard(Transform* parent, DailyRewardManager* m, int i) {
     frame->raycastTarget = false;
     frame->transform()->SetSiblingIndex(0);
     Image* laser = UiFactory::CreateImage("Laser", ft, DailyRewardArt::Laser(), Color::White());
-    laser->rectTransform()->Place({0.5f, 0.5f}, {50, -2}, {56, 56});
-    Text* plus = UiFactory::CreateText("Plus", laser->transform(), "+1", 22, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
-    plus->rectTransform()->Place({0.5f, 0}, {0, -14}, {60, 26}, {0.5f, 0.5f});
+    laser->rectTransform()->Place({0.5f, 0.5f}, {-54, 60}, {52, 52});
+    Text* plus = UiFactory::CreateText("Plus", laser->transform(), "+1", 20, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+    plus->rectTransform()->Place({0.5f, 0}, {0, -8}, {60, 24}, {0.5f, 0.5f});
     plus->outline = true;
     Text* name = Translated("LaserName", ft, kTextAimLaser, 18, UiTheme::Gold());
     name->rectTransform()->Place({0.5f, 1}, {0, -282}, {180, 26}, {0.5f, 1});
@@ -169,8 +169,9 @@ GameObject* BuildDailyRewardPopup() {
   m->ParticlePos = particle->transform();
 
   RectTransform* timer = UiFactory::CreatePanel("Timer", root->transform(), UiTheme::Panel(), 20, false);
-  timer->Place({0, 0.5f}, {20, -78}, {300, 44}, {0, 1});
+  timer->Place({0, 0.5f}, {20, -78}, {330, 44}, {0, 1});
   Text* t1 = UiFactory::CreateText("T1", timer->transform(), "", 20, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
+  t1->horizontalOverflow = HorizontalWrapMode::Overflow;
   t1->rectTransform()->Stretch(8, 0, 8, 0);
   m->T1 = t1;
   m->Timer = timer->gameObject();
