@@ -1,6 +1,7 @@
-// A tiny HTTP/1.0 server on 127.0.0.1 for tests: a listening socket on a free port and one thread
-// answering each connection from a route table (path → status, body, headers, delay). It closes
-// every connection after the answer and stops within a few milliseconds when destroyed.
+// A tiny HTTP/1.0 server on 127.0.0.1 for tests: a listening socket on a free port, an accepting
+// thread and one thread per connection answering from a route table (path → status, body,
+// headers, delay). It closes every connection after the answer and stops within a few
+// milliseconds when destroyed (delays are cut short).
 #pragma once
 
 #include <arpa/inet.h>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testhttp {
 
@@ -45,6 +47,7 @@ class Server {
   ~Server() {
     stop_ = true;
     thread_.join();
+    for (auto& t : connections_) t.join();
     ::close(fd_);
   }
   void Set(const std::string& path, Route r) {
@@ -64,8 +67,10 @@ class Server {
       if (::poll(&p, 1, 20) <= 0) continue;
       int c = ::accept(fd_, nullptr, nullptr);
       if (c < 0) continue;
-      Serve(c);
-      ::close(c);
+      connections_.emplace_back([this, c] {
+        Serve(c);
+        ::close(c);
+      });
     }
   }
   void Serve(int c) {
@@ -107,6 +112,7 @@ class Server {
   std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> hits_;
+  std::vector<std::thread> connections_;  // touched by the accepting thread, then the destructor
   std::thread thread_;
 };
 

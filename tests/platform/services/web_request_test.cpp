@@ -66,18 +66,20 @@ TEST_F(Fixture, SlowServerTimesOutWithoutBlockingOthers) {
   server.Set("/slow", {200, "late", "", 3000});
   server.Set("/fast", {200, "quick", "", 0});
   WebRequestOptions shortWait;
-  shortWait.timeoutMs = 300;
+  shortWait.timeoutMs = 600;
   auto start = std::chrono::steady_clock::now();
   auto slow = WebRequest::Get(server.Url("/slow"), shortWait);
+  auto fast = WebRequest::Get(server.Url("/fast"));
+  ASSERT_TRUE(testhttp::PumpUntil(engine, [&] { return fast->isDone; }, 5.0));
+  EXPECT_FALSE(slow->isDone) << "a slow answer does not hold up the others";
+  EXPECT_EQ(fast->text(), "quick");
   ASSERT_TRUE(testhttp::PumpUntil(engine, [&] { return slow->isDone; }, 5.0));
   double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(slow->result, WebResult::ConnectionError);
   EXPECT_FALSE(slow->error.empty());
+  EXPECT_TRUE(slow->data.empty());
+  EXPECT_GT(took, 0.5);
   EXPECT_LT(took, 2.5);
-  // The test server answers one connection at a time, so the next one waits for the slow answer
-  // to end; what matters is that it is then served normally.
-  auto fast = Fetch(server.Url("/fast"));
-  EXPECT_EQ(fast->text(), "quick");
 }
 
 TEST_F(Fixture, OnlyHttpAddressesAndRedirectsAreFollowed) {
