@@ -1,12 +1,14 @@
 #include "flow/exit_popup.h"
 
 #include "platform/input/input.h"
+#include "settings/settings_canvas.h"
 
 namespace game {
 using namespace qf;
 
 void Exit_Popup::Update() {
   if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (Settings && Settings->isOpen()) return;
   if (isOpen()) OnNo();
   else Show();
 }

@@ -1,5 +1,7 @@
 #include "flow/main_menu_ui.h"
 
+#include "settings/settings_canvas.h"
+
 #include "flow/detect_exit_button.h"
 #include "flow/loading_manager.h"
 #include "flow/maximum_level_manager.h"
@@ -75,7 +77,9 @@ void Main_Menu_UI::On_Main_Menu_Clicked() {
   ShowLevelList(false);
 }
 
-void Main_Menu_UI::OpenSettings() { Debug::Log("settings screen requested"); }
+void Main_Menu_UI::OpenSettings() {
+  if (auto* settings = Engine::Current().FindObjectOfType<SettingsCanvas>(true)) settings->OpenSettings();
+}
 
 void Main_Menu_UI::On_More_Games_Clicked(const std::string& Location) {
   AnalyticsManager::LogEvent_GA("Promotion_Clicks", "MoreGames", Location);

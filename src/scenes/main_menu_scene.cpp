@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/button_blink.h"
+#include "flow/daily_reward_builder.h"
 #include "flow/detect_exit_button.h"
 #include "flow/exit_popup.h"
 #include "flow/level_button_detail.h"
@@ -17,6 +18,8 @@
 #include "localization/translation_elements_list.h"
 #include "localization/translation_manager.h"
 #include "platform/render/render.h"
+#include "settings/settings_builder.h"
+#include "settings/settings_canvas.h"
 
 namespace game {
 using namespace qf;
@@ -397,6 +400,14 @@ void BuildMainMenuScene() {
 
   CreateCoinCounter(root);
 
+  // Settings: a button on the menu opens the shared settings screen above everything.
+  Button* settingsButton = CreateTextButton("Settings", mp, 3, UiTheme::Secondary());
+  settingsButton->rectTransform()->Place({0, 1}, {32, -28}, {250, 76}, {0, 1});
+  GameObject* settingsRoot = BuildSettingsCanvas();
+  Ref<SettingsCanvas> settings = settingsRoot ? settingsRoot->GetComponent<SettingsCanvas>() : nullptr;
+  settingsButton->onClick.AddListener([settings] { if (settings) settings->OpenSettings(); });
+  BuildDailyRewardPopup();
+
   // Popups above everything: time-trial purchase, not enough coins, quit.
   Button *buy = nullptr, *cancel = nullptr, *ok = nullptr, *yes = nullptr, *no = nullptr;
   GameObject* purchase = CreatePopup("TimeTrialPopup", root, 50, 51, 52, 169, &buy, &cancel, UiTheme::Success());
@@ -414,6 +425,7 @@ void BuildMainMenuScene() {
   Exit_Popup* exitPopup = cam->AddComponent<Exit_Popup>();
   exitPopup->MMU = menu;
   exitPopup->Popup = quit;
+  exitPopup->Settings = settings;
 
   Ref<Main_Menu_UI> m = menu;
   Ref<TimeTrial_Purchase> t = tt;

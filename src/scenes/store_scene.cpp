@@ -3,6 +3,8 @@
 #include "flow/loading_manager.h"
 #include "flow/show_coins.h"
 #include "scenes/main_menu_scene.h"
+#include "settings/settings_builder.h"
+#include "settings/settings_canvas.h"
 
 namespace game {
 using namespace qf;
@@ -39,6 +41,12 @@ void BuildStoreScene() {
   amount->shadow = true;
   ShowCoins* show = card->gameObject()->AddComponent<ShowCoins>();
   show->TCredits = amount;
+
+  Button* settingsButton = scene_kit::CreateTextButton("Settings", root, 3, UiTheme::Secondary());
+  settingsButton->rectTransform()->Place({1, 1}, {-300, -18}, {230, 76}, {1, 1});
+  GameObject* settingsRoot = BuildSettingsCanvas();
+  Ref<SettingsCanvas> settings = settingsRoot ? settingsRoot->GetComponent<SettingsCanvas>() : nullptr;
+  settingsButton->onClick.AddListener([settings] { if (settings) settings->OpenSettings(); });
 
   back->onClick.AddListener([] {
     if (Loading_Manager* loader = Loading_Manager::Instance()) loader->Load_Level(1, 0.1f, false, false);
