@@ -3,9 +3,11 @@
 //   quillfen-course build --all [--out DIR]        every shipped course, with a progress bar
 //   quillfen-course preview FILE... --out PNG [--size PX]   top-down picture / contact sheet
 //   quillfen-course reverse-path FILE              reverse a course's walkthrough path
-//   quillfen-course validate FILE...               (placeholder)
+//   quillfen-course validate [--all | FILE...]     the course bot holes every course within its limit
+//   quillfen-course shot-limits                    "Level N = Max_Hits" for the shipped courses
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "course/course_file.h"
 #include "gameplay/bot/validate.h"
 #include "platform/core/core.h"
+#include "services/write_text_file.h"
 
 int PreviewCourses(const std::vector<std::string>& files, const std::string& out, int size);
 
@@ -28,7 +31,8 @@ int Usage() {
                "       quillfen-course build --all [--out DIR]\n"
                "       quillfen-course preview FILE... --out PNG [--size PX]\n"
                "       quillfen-course reverse-path FILE\n"
-               "       quillfen-course validate FILE...\n");
+               "       quillfen-course validate [--all | FILE...]\n"
+               "       quillfen-course shot-limits\n");
   return 2;
 }
 
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
   if (cmd == "build") return Build(args);
   if (cmd == "reverse-path") return ReversePath(args);
   if (cmd == "validate") return game::RunValidate(argc - 2, argv + 2);
+  if (cmd == "shot-limits") return game::DumpShotLimits(std::cout);
   if (cmd == "preview") {
     std::vector<std::string> files;
     std::string out;

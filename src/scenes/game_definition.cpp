@@ -6,6 +6,7 @@
 #include "gameplay/bot/autoplay.h"
 #include "platform/core/core.h"
 #include "platform/services/analytics.h"
+#include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
@@ -27,7 +28,9 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"lang", OptionSpec::Kind::Text, "CODE", "use this language for one run (en, nl, es, fr, de, ru, it, pt)",
                          -1e300, 1e300, {"en", "nl", "es", "fr", "de", "ru", "it", "pt"}});
   def.options.push_back({"analytics-stdout", OptionSpec::Kind::Flag, "", "also print every analytics event to standard output"});
+  def.options.push_back({"from-notification", OptionSpec::Kind::Flag, "", "start as if opened from the reminder notification"});
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
+    qf::InstallOutsideServices(engine, cl.Has("from-notification"));
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));
