@@ -1,5 +1,9 @@
 #include "scenes/startup_scene.h"
 
+#include "services/local_notification_manager.h"
+#include "services/reminder_texts.h"
+#include "services/update_checker.h"
+
 #include "flow/go_to_main_menu.h"
 #include "flow/instantiate_music.h"
 #include "flow/loading_circle.h"
@@ -139,6 +143,15 @@ void BuildStartupScene() {
   GameObject* music = GameObject::Create("InstantiateMusic");
   music->AddComponent<InstantiateMusic>();
   CreateSceneLoader();
+
+  // Services that live for the whole run: the update check and the reminder rotation.
+  GameObject* services = GameObject::Create("Services");
+  DontDestroyOnLoad(services);
+  services->AddComponent<UpdateChecker>();
+  auto* reminderTexts = services->AddComponent<ReminderTexts>();
+  auto* reminders = services->AddComponent<LocalNotificationManager>();
+  reminderTexts->LNM = reminders;
+  reminderTexts->TextIds = {208, 209, 210};
 
   Canvas* canvas = UiFactory::CreateCanvas("StartUpCanvas", 0);
   Transform* root = canvas->transform();
