@@ -98,6 +98,9 @@ void Powerup_Stop_InUse::CheckForStop() {
   Rigidbody* rb = Ball.get();
   FreezeBody(rb);
   ReleaseBody(rb);
+  // Kinematic and straight back within one frame leaves the body as it was: clear it here.
+  rb->SetVelocity(Vector3(0.0f));
+  rb->SetAngularVelocity(Vector3(0.0f));
 }
 
 void Powerup_Laser_InUse::StartLaser() {

@@ -39,7 +39,11 @@ void Course_Bot::Start() {
     return;
   }
   lab_ = std::make_unique<ShotLab>(*gameObject()->engine(), course, report_.level);
-  if (!lab_->ready()) Finish("shot lab: " + lab_->error());
+  if (!lab_->ready()) {
+    Finish("shot lab: " + lab_->error());
+    return;
+  }
+  planner_ = std::make_unique<ShotPlanner>(*lab_);
 }
 
 bool Course_Bot::Ready() const {
@@ -76,10 +80,24 @@ void Course_Bot::Update() {
     case Phase::WaitReady:
       if (!Ready()) return;
       {
-        ShotPlanner planner(*lab_);
-        PlannedShot shot = planner.Plan(ic->Ball->position(), StrikeModel::Of(*ic));
+        Vector3 from = ic->Ball->position();
+        // The last shot went elsewhere than its trial said (a moving part, a fall): not again.
+        if (report_.strikes > 0 && expectedEnd_ != TrialResult::End::Holed &&
+            (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
+          planner_->Avoid(from_, yaw_, power_);
+        PlannedShot shot = planner_->Plan(from, StrikeModel::Of(*ic));
+        from_ = from;
+        expectedEnd_ = shot.expected.end;
+        expectedRest_ = shot.expected.restPosition;
         yaw_ = shot.yaw;
         power_ = shot.power;
+        const Vector3& to = shot.expected.restPosition;
+        const char* ends[] = {"rest", "holed", "fell", "timeout"};
+        char line[200];
+        std::snprintf(line, sizeof line, "course bot: shot %d from (%.2f, %.2f, %.2f): yaw %.1f power %.2f, expects %s at (%.2f, %.2f, %.2f)",
+                      report_.strikes + 1, from.x, from.y, from.z, yaw_, power_, ends[static_cast<int>(shot.expected.end)], to.x, to.y,
+                      to.z);
+        Debug::Log(line);
       }
       phase_ = Phase::Aim;
       return;

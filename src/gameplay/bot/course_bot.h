@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "gameplay/bot/shot_lab.h"
 #include "platform/core/core.h"
 
 namespace game {
 
 class ShotLab;
+class ShotPlanner;
 class Input_Control;
 class UI_Manager;
 
@@ -48,10 +50,14 @@ class Course_Bot : public qf::Component {
   qf::Ref<Input_Control> IC;
   qf::Ref<UI_Manager> UM;
   std::unique_ptr<ShotLab> lab_;
+  std::unique_ptr<ShotPlanner> planner_;
   Phase phase_ = Phase::WaitReady;
   float startTime_ = 0.0f;
   float shotTime_ = 0.0f;
   float yaw_ = 0.0f, power_ = 0.0f;
+  qf::Vector3 from_{0.0f};
+  TrialResult::End expectedEnd_ = TrialResult::End::Rest;
+  qf::Vector3 expectedRest_{0.0f};
   int waitFrames_ = 0;
   bool done_ = false;
   Report report_;

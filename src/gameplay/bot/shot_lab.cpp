@@ -42,13 +42,25 @@ GameObject* FindUnder(Transform* root, const std::string& name) {
 
 // Copies the local poses of `from` onto `to`, child by child, where the two trees agree by name
 // (the game's course carries a few additions of its own, such as the flag cloth).
-void CopyPoses(Transform* from, Transform* to) {
-  if (to->localPosition != from->localPosition) to->localPosition = from->localPosition;
-  if (to->localRotation != from->localRotation) to->localRotation = from->localRotation;
+// Returns true when some pose differed.
+bool CopyPoses(Transform* from, Transform* to) {
+  bool changed = false;
+  if (to->localPosition != from->localPosition) {
+    changed = changed || Vec3::Distance(to->localPosition, from->localPosition) > 1e-4f;
+    to->localPosition = from->localPosition;
+  }
+  if (to->localRotation != from->localRotation) {
+    changed = changed || Quat::Angle(to->localRotation, from->localRotation) > 0.01f;
+    to->localRotation = from->localRotation;
+  }
   int n = std::min(from->childCount(), to->childCount());
   for (int i = 0; i < n; ++i)
-    if (from->GetChild(i)->gameObject()->name() == to->GetChild(i)->gameObject()->name()) CopyPoses(from->GetChild(i), to->GetChild(i));
+    if (from->GetChild(i)->gameObject()->name() == to->GetChild(i)->gameObject()->name())
+      changed = CopyPoses(from->GetChild(i), to->GetChild(i)) || changed;
+  return changed;
 }
+
+const Vector3 kParked{0.0f, -1000.0f, 0.0f};
 
 }  // namespace
 
@@ -103,9 +115,10 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game),
   }
   BuildBatch([&] {
     ball_ = BuildPlayerBall();
-    ball_->transform()->SetPosition(Vector3(0.0f, -1000.0f, 0.0f));
+    ball_->transform()->SetPosition(kParked);
   });
   s.RunFrames(2);
+  ball_->GetComponent<Rigidbody>()->Sleep();
 }
 
 ShotLab::~ShotLab() {
@@ -122,7 +135,7 @@ Spline* ShotLab::path() const {
 void ShotLab::SyncMovingParts() {
   GameObject* gc = gameCourse_.get();
   if (!gc || !course_) return;
-  CopyPoses(gc->transform(), course_->transform());
+  if (CopyPoses(gc->transform(), course_->transform())) moving_ = true;
 }
 
 bool ShotLab::InCup(const Vector3& p) const {
@@ -131,26 +144,27 @@ bool ShotLab::InCup(const Vector3& p) const {
   return grown.Contains(p);
 }
 
-TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, const StrikeModel& strike, float maxSeconds) {
+TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, const StrikeModel& strike, float lead,
+                         float maxSeconds) {
   TrialResult r;
   if (!ready()) return r;
   ++trials_;
   CurrentEngine guard(*scratch_);
   Engine& s = *scratch_;
   SyncMovingParts();
+  // The ball waits on its spot, asleep, while the course runs on, as it does in play.
   auto* rb = ball_->GetComponent<Rigidbody>();
-  rb->SetKinematic(false);
   ball_->transform()->SetPosition(from);
   ball_->transform()->SetRotation(Quat::Identity());
-  rb->SetVelocity(Vector3(0.0f));
-  rb->SetAngularVelocity(Vector3(0.0f));
+  rb->Sleep();
+  const float frame = s.headlessFrameTime;
+  for (float t = 0.0f; t < lead; t += frame) s.Frame(frame);
   Vector3 dir = Quat::Euler(0.0f, yawDegrees, 0.0f) * Vec3::Forward();
   float magnitude = strike.minForce + (strike.maxForce - strike.minForce) * strike.curve(power);
   rb->WakeUp();
   rb->AddForce(dir * magnitude, strike.mode);
   rb->SetAngularVelocity(strike.spin);
 
-  const float frame = s.headlessFrameTime;
   float t = 0.0f;
   bool moved = false;
   while (t < maxSeconds) {
@@ -181,9 +195,9 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
     r.restPosition = ball_->transform()->position();
     r.seconds = t;
   }
-  // Park the ball out of the way until the next trial.
-  rb->SetKinematic(true);
-  ball_->transform()->SetPosition(Vector3(0.0f, -1000.0f, 0.0f));
+  // Park the ball out of the way, asleep, until the next trial.
+  ball_->transform()->SetPosition(kParked);
+  rb->Sleep();
   return r;
 }
 

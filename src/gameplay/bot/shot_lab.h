@@ -50,7 +50,12 @@ class ShotLab {
   bool ready() const { return ball_ != nullptr; }
   const std::string& error() const { return error_; }
 
-  TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, float maxSeconds = 14.0f);
+  // lead: seconds the scratch course runs on (ball aside) before the strike, to try the shot
+  // against a later phase of the moving parts.
+  TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, float lead = 0.0f,
+                  float maxSeconds = 14.0f);
+  // The course has parts that move (seen when poses were last taken from the game).
+  bool hasMovingParts() const { return moving_; }
 
   qf::Vector3 holePosition() const { return hole_; }
   float fallHeight() const { return fallHeight_; }
@@ -72,6 +77,7 @@ class ShotLab {
   float fallHeight_ = -3.0f;
   std::string error_;
   int trials_ = 0;
+  bool moving_ = false;
 };
 
 }  // namespace game

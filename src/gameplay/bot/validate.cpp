@@ -43,10 +43,12 @@ void Bar(int done, int total, const std::string& what) {
 int RunValidate(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   std::vector<Entry> entries;
-  bool all = false;
+  bool all = false, verbose = false;
   for (const auto& a : args) {
     if (a == "--all")
       all = true;
+    else if (a == "--verbose")
+      verbose = true;
     else if (!a.empty() && a[0] == '-') {
       std::fprintf(stderr, "validate: unknown option %s\n", a.c_str());
       return 2;
@@ -65,11 +67,11 @@ int RunValidate(int argc, char** argv) {
     }
   }
   if (entries.empty()) {
-    std::fprintf(stderr, "usage: quillfen-course validate [--all | FILE...]\n");
+    std::fprintf(stderr, "usage: quillfen-course validate [--verbose] [--all | FILE...]\n");
     return 2;
   }
 
-  Debug::SetConsoleLevel(Debug::Level::Error);
+  Debug::SetConsoleLevel(verbose ? Debug::Level::Info : Debug::Level::Error);
   struct Row {
     std::string name;
     int maxHits = 0;

@@ -1,6 +1,7 @@
-// quillfen-course validate [--all | FILE...]: plays shipped courses with the course bot and
+// quillfen-course validate [--verbose] [--all | FILE...]: plays shipped courses with the course bot and
 // reports which can be holed within their shot limit (Max_Hits - 1). Prints a progress bar while
-// it runs and a table at the end; exits 1 when any course fails, 2 on bad arguments.
+// it runs and a table at the end; exits 1 when any course fails, 2 on bad arguments. --verbose shows the bot's
+// shot-by-shot log.
 #pragma once
 
 namespace game {
