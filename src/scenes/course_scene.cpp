@@ -77,7 +77,7 @@ std::shared_ptr<MeshData> ArrowMesh() {
     }
     m->indices.insert(m->indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
   };
-  const float y = 0.0f, w = 0.045f, z0 = 0.2f, z1 = 0.62f, hw = 0.13f, tip = 0.85f;
+  const float y = 0.0f, w = 0.055f, z0 = 0.17f, z1 = 0.9f, hw = 0.16f, tip = 1.18f;
   quad({-w, y, z0}, {-w, y, z1}, {w, y, z1}, {w, y, z0});
   uint32_t i = static_cast<uint32_t>(m->positions.size());
   for (Vector3 p : {Vector3(-hw, y, z1), Vector3(0, y, tip), Vector3(hw, y, z1)}) {
@@ -318,6 +318,9 @@ void PowerSlider(Transform* parent, bool left, Slider** slider, CanvasGroup** gr
   Text* pct = Pill("Readout", root->transform(), {0.5f, 1.0f}, {0, 4}, {92, 50}, 30);
   pct->text = "00";
   *readout = pct;
+  Text* label = UiFactory::CreateText("Label", root->transform(), "POWER", 18, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  label->rectTransform()->Place({0.5f, 0.0f}, {0, -44}, {120, 26});
+  label->shadow = true;
 }
 
 Button* RoundButton(const std::string& name, Transform* parent, const std::string& label, Vector2 anchor, Vector2 pos, float size) {
@@ -371,7 +374,7 @@ Hud BuildHud() {
   inGame->Stretch();
   h.inGame = inGame->gameObject();
   h.level = Pill("Level", inGame->transform(), {0.0f, 1.0f}, {120, -44}, {200, 56}, 28);
-  h.shots = Pill("Shots", inGame->transform(), {0.5f, 1.0f}, {0, -44}, {360, 64}, 32);
+  h.shots = Pill("Shots", inGame->transform(), {0.0f, 1.0f}, {400, -44}, {330, 56}, 28);
   h.zoomButton = RoundButton("Zoom", inGame->transform(), "x1", {1.0f, 1.0f}, {-60, -52}, 80);
   h.zoom = h.zoomButton->GetComponentInChildren<Text>();
 
@@ -397,6 +400,13 @@ Hud BuildHud() {
   h.buttonsVCanvas = SubCanvas(bv->gameObject(), 2);
   h.tiltUp = RoundButton("Tilt_Up", bv->transform(), "^", {0.5f, 0.0f}, {0, 146}, 84);
   h.tiltDown = RoundButton("Tilt_Down", bv->transform(), "v", {0.5f, 0.0f}, {0, 52}, 84);
+
+  // How to strike, for whoever has not found it yet.
+  RectTransform* hint = UiFactory::CreatePanel("Strike_Hint", gizmos->transform(), Color(0.06f, 0.1f, 0.18f, 0.55f), 20, false);
+  hint->Place({0.0f, 0.0f}, {250, 40}, {420, 40});
+  Text* ht = UiFactory::CreateText("Text", hint->transform(), "Slide POWER up, let go to strike", 22, UiTheme::TextLight(),
+                                   TextAnchor::MiddleCenter, true);
+  ht->rectTransform()->Stretch(10, 2, 10, 2);
 
   RectTransform* tray = UiFactory::CreateRect("Powerups", gizmos->transform());
   tray->Stretch();
