@@ -14,6 +14,7 @@
 #include "powerups/powerup_jump_inuse.h"
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
+#include "localization/dynamic_translation.h"
 #include "services/analytics_manager.h"
 #include "tutorial/instruction_manager.h"
 
@@ -25,6 +26,16 @@ void Show(const Ref<GameObject>& o, bool on) {
   if (o) o->SetActive(on);
 }
 std::string LevelLabel(int level) { return "Level_" + SimplifyNumber::Simplify(level); }
+// Entry `index` of the current language's table; the English words when no table is loaded
+// (a level opened directly, without the start-up scene).
+std::string TextOr(int index, const char* english) {
+  std::string t = DynamicTranslation::TranslateTextOnIndex(index);
+  return t.empty() ? english : t;
+}
+std::string RemoveAll(std::string s, const std::string& what) {
+  for (size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
+  return s;
+}
 }  // namespace
 
 std::string UI_Manager::ConvertTimeIntoTimeFormat(float seconds) {
@@ -84,7 +95,7 @@ void UI_Manager::Update() {
     return;
   }
   if (GameMode == 0) {
-    if (T_Shots_Left) T_Shots_Left->text = "Shots Left : " + SimplifyNumber::Simplify(Shots_Left);
+    if (T_Shots_Left) T_Shots_Left->text = TextOr(125, "Shots Left") + " : " + SimplifyNumber::Simplify(Shots_Left);
     return;
   }
   float dt = Time::deltaTime();
@@ -110,7 +121,7 @@ void UI_Manager::Update() {
       Open_Panel_Level_Failed(0, false);
     }
   }
-  if (T_Shots_Left) T_Shots_Left->text = "Time Left : " + ConvertTimeIntoTimeFormat(std::max(0.0f, T_Remaining));
+  if (T_Shots_Left) T_Shots_Left->text = TextOr(198, "Time Left") + " : " + ConvertTimeIntoTimeFormat(std::max(0.0f, T_Remaining));
 }
 
 void UI_Manager::ReleaseControls() {
@@ -143,8 +154,8 @@ void UI_Manager::OnLevelComplete_SinglePlayer() {
   }
   PlayerPrefs::SetInt(kCredits, PlayerPrefs::GetInt(kCredits, 0) + Level_Credits);
   PlayerPrefs::Save();
-  if (T_Level_Completed) T_Level_Completed->text = "LEVEL COMPLETED : " + std::to_string(Selected_Level);
-  if (T_Level_Credits) T_Level_Credits->text = std::to_string(Level_Credits) + " Coins";
+  if (T_Level_Completed) T_Level_Completed->text = RemoveAll(TextOr(116, "LEVEL 5 COMPLETED"), " 5") + " : " + std::to_string(Selected_Level);
+  if (T_Level_Credits) T_Level_Credits->text = std::to_string(Level_Credits) + " " + TextOr(115, "Coins");
 
   std::string category;
   if (GameMode != 0) {
@@ -156,8 +167,8 @@ void UI_Manager::OnLevelComplete_SinglePlayer() {
       PlayerPrefs::SetFloat(BestTimeKey(Selected_Level), T_Elapsed);
       PlayerPrefs::Save();
     }
-    if (T_Current) T_Current->text = "Time : " + ConvertTimeIntoTimeFormat(T_Elapsed);
-    if (T_Best) T_Best->text = "Best Time : " + ConvertTimeIntoTimeFormat(BestTime);
+    if (T_Current) T_Current->text = TextOr(120, "Time") + " : " + ConvertTimeIntoTimeFormat(T_Elapsed);
+    if (T_Best) T_Best->text = TextOr(121, "Best Time") + " : " + ConvertTimeIntoTimeFormat(BestTime);
     category = "Level_Result_TimeTrial";
   } else {
     BestShots = PlayerPrefs::GetInt(BestShotsKey(Selected_Level), 0);
@@ -168,8 +179,8 @@ void UI_Manager::OnLevelComplete_SinglePlayer() {
       PlayerPrefs::SetInt(BestShotsKey(Selected_Level), ShotsRequired);
       PlayerPrefs::Save();
     }
-    if (T_Current) T_Current->text = "Shots : " + SimplifyNumber::Simplify(ShotsRequired);
-    if (T_Best) T_Best->text = "Best : " + SimplifyNumber::Simplify(BestShots);
+    if (T_Current) T_Current->text = TextOr(118, "Shots") + " : " + SimplifyNumber::Simplify(ShotsRequired);
+    if (T_Best) T_Best->text = TextOr(119, "Best") + " : " + SimplifyNumber::Simplify(BestShots);
     AnalyticsManager::LogEvent_GA("TotalShots_Needed", LevelLabel(Selected_Level), "TotalShots_" + SimplifyNumber::Simplify(ShotsRequired));
     category = "Level_Result_FixedShots";
   }
@@ -189,7 +200,7 @@ void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
   if (GameType == 0) {
     ScreenType = Screen_Type::LevelFail;
     Show(Panel_Level_Failed, true);
-    if (T_Level_Failed) T_Level_Failed->text = "LEVEL FAILED : " + std::to_string(Selected_Level);
+    if (T_Level_Failed) T_Level_Failed->text = TextOr(156, "LEVEL FAILED") + " : " + std::to_string(Selected_Level);
     AnalyticsManager::LogEvent_GA(GameMode != 0 ? "Level_Result_TimeTrial" : "Level_Result_FixedShots", "Level_Fail",
                                   LevelLabel(Selected_Level));
   }
