@@ -40,6 +40,7 @@ TEST(InputControlStrike, CountsShotsOnlyInSinglePlayerFixedShots) {
     EXPECT_EQ(rig.um->Shots_Left, c.counted ? before - 1 : before) << c.gameType << "/" << c.gameMode;
     EXPECT_EQ(rig.um->ShotsRequired, c.counted ? 1 : 0);
     EXPECT_GT(rig.ball->transform()->position().z, 0.3f) << "the ball was struck";
+    EXPECT_FALSE(rig.ic->IsCompleted) << "uncounted shots never run out";
   }
 }
 
