@@ -3,40 +3,27 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gameplay/ball_body.h"
-#include "gameplay/ball_container.h"
+#include "flow/maximum_level_manager.h"
+#include "flow/ring_animation.h"
+#include "flow/ui_manager_util.h"
+#include "gameplay/bot/course_bot.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/services/in_app_review.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "playerdata/player_keys.h"
-#include "powerups/powerup_jump_inuse.h"
-#include "powerups/powerup_laser_inuse.h"
-#include "powerups/powerup_stop_inuse.h"
-#include "localization/dynamic_translation.h"
 #include "services/analytics_manager.h"
 #include "tutorial/instruction_manager.h"
 
 namespace game {
 using namespace qf;
+using namespace ui_manager_util;
 
-namespace {
-void Show(const Ref<GameObject>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-std::string LevelLabel(int level) { return "Level_" + SimplifyNumber::Simplify(level); }
-// Entry `index` of the current language's table; the English words when no table is loaded
-// (a level opened directly, without the start-up scene).
-std::string TextOr(int index, const char* english) {
-  std::string t = DynamicTranslation::TranslateTextOnIndex(index);
-  return t.empty() ? english : t;
-}
-std::string RemoveAll(std::string s, const std::string& what) {
-  for (size_t at; (at = s.find(what)) != std::string::npos;) s.erase(at, what.size());
-  return s;
-}
-}  // namespace
+UI_Manager::UI_Manager() = default;
+UI_Manager::~UI_Manager() = default;
 
 std::string UI_Manager::ConvertTimeIntoTimeFormat(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0.0f) seconds = 0.0f;
@@ -49,17 +36,28 @@ std::string UI_Manager::ConvertTimeIntoTimeFormat(float seconds) {
 }
 
 void UI_Manager::Awake() {
+  if (CG_ProfileOpponent) CG_ProfileOpponent->alpha = 1.0f;
+  for (auto* p : {&CrossSign, &HeaderWin, &HeaderLose, &Panel_Result_MP}) Show(*p, false);
   Time::SetTimeScale(1.0f);
-  for (auto* p : {&Panel_In_Game_UI, &Panel_Level_Failed, &Panel_Level_Completed, &Panel_Pause, &Panel_Gizmos}) Show(*p, false);
+  for (auto* p : {&Panel_In_Game_UI, &Panel_Level_Failed, &Panel_Level_Completed, &Panel_Pause, &Panel_Gizmos, &PauseMenu_MP})
+    Show(*p, false);
   GameMode = PlayerPrefs::GetInt(kGameMode, 0);
+  for (auto& p : PS) Show(p, false);
+  Show(PopupFirstControls, false);
+  Show(PopupNotCoins, false);
   T_Remaining = 1.0f;
 }
 
 void UI_Manager::Start() {
+  // The match layer registers itself here once it exists.
   GameType = PlayerPrefs::GetInt(kGameType, 0);
   ScreenType = Screen_Type::GamePlay;
+  if (TxtLvlFB) TxtLvlFB->gameObject()->SetActive(false);
   Selected_Level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);
+  Show(PowerUpsTray, Selected_Level > 3);
   if (T_LevelNumber) T_LevelNumber->text = "LEVEL " + std::to_string(Selected_Level);
+  MaxLevels = MaximumLevelManager::MaxTotalLevels;
+  Show(PoupRateUs, false);
   if (!IC) IC = GetComponent<Input_Control>();
   Invoke(&UI_Manager::Load_Level_Details, 0.1f);
   if (PlayerPrefs::GetInt(kFirstControls, 0) == 1) {
@@ -73,23 +71,40 @@ void UI_Manager::Start() {
     for (auto& b : ButtonsLeft) Show(b, false);
     for (auto& b : ButtonsRight) Show(b, false);
   }
+  StartCoroutine(CheckInternet());
+  Show(PowerupSP, GameType == 0);
+  Show(PowerupMP, GameType != 0);
+  if (FinishText) FinishText->text = ReplaceAll(TextOr(160, "You have played all 205 levels!"), "205", std::to_string(MaxLevels));
+
+  if (Course_Bot* bot = Engine::Current().FindObjectOfType<Course_Bot>(); bot && bot->QuitWhenDone) {
+    bot->QuitWhenDone = false;
+    autoplayBot_ = bot;
+  }
 }
 
 void UI_Manager::Load_Level_Details() {
   Full_Credits = std::min(75, (Selected_Level / 10) * 10 + 50);
   Half_Credits = Full_Credits / 2;
   if (PlayerPrefs::GetInt(kGameType, 0) == 0) {
-    if (GameMode != 0) {
-      T_Remaining = static_cast<float>(LD.Max_Time) + (Selected_Level >= 6 ? 40.0f : 0.0f);
-    } else {
-      Shots_Left = ShotsLeftDefault = LD.Max_Hits - 1;
-    }
+    bool timeTrial = GameMode != 0;
+    if (timeTrial) T_Remaining = static_cast<float>(LD.Max_Time) + (Selected_Level >= 6 ? 40.0f : 0.0f);
+    else Shots_Left = ShotsLeftDefault = LD.Max_Hits - 1;
+    Show(ButtonContinue_Shots, !timeTrial);
+    Show(ButtonDoubleReward_FS, !timeTrial);
+    Show(ButtonContinue_Time, timeTrial);
+    Show(ExtraTime, timeTrial);
+    Show(ButtonDoubleReward_TT, timeTrial);
   } else {
     Shots_Left = ShotsLeftDefault = LD.Max_Hits;
   }
 }
 
 void UI_Manager::Update() {
+  if (autoplayBot_ && static_cast<Course_Bot*>(autoplayBot_.get())->done() && !completed_ && !awaitingContinue_) {
+    // The bot gave up without a result: nothing more will come on screen.
+    autoplayBot_.reset();
+    Application::Quit(0);
+  }
   if (GameType == 1) {
     if (T_Shots) T_Shots->text = "Go!";
     return;
@@ -98,11 +113,12 @@ void UI_Manager::Update() {
     if (T_Shots_Left) T_Shots_Left->text = TextOr(125, "Shots Left") + " : " + SimplifyNumber::Simplify(Shots_Left);
     return;
   }
+  if (PowerUpPopup && PowerUpPopup->activeInHierarchy()) return;
   float dt = Time::deltaTime();
   bool completed = IC && IC->IsCompleted;
   if (isGoldenBall) {
     if (StartTime) T_Elapsed += dt;
-    if (T_Shots_Left) T_Shots_Left->text = "Unlimited Time";
+    if (T_Shots_Left) T_Shots_Left->text = TextOr(199, "Unlimited Time");
     return;
   }
   if (T_Remaining > 0.0f) {
@@ -118,10 +134,15 @@ void UI_Manager::Update() {
     if (!completed && IC) {
       IC->IsCompleted = true;
       if (IC->Ball) IC->Ball->SetPosition(IC->Last_Position);
+      if (rb) rb->SetKinematic(true);
       Open_Panel_Level_Failed(0, false);
     }
   }
-  if (T_Shots_Left) T_Shots_Left->text = TextOr(198, "Time Left") + " : " + ConvertTimeIntoTimeFormat(std::max(0.0f, T_Remaining));
+  std::string clock = ConvertTimeIntoTimeFormat(std::max(0.0f, T_Remaining));
+  Showminutes = clock.substr(0, clock.find(" : "));
+  ShowSeconds = clock.substr(clock.find(" : ") + 3, 2);
+  ShowMiliSeconds = clock.substr(clock.rfind(" : ") + 3);
+  if (T_Shots_Left) T_Shots_Left->text = TextOr(198, "Time Left") + " : " + clock;
 }
 
 void UI_Manager::ReleaseControls() {
@@ -131,96 +152,21 @@ void UI_Manager::ReleaseControls() {
   IC->TouchAreaOut();
 }
 
-void UI_Manager::Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall) {
-  (void)ReasonNumber;
-  (void)isMyCall;
-  Show(Panel_In_Game_UI, false);
-  Show(Panel_Gizmos, false);
-  ReleaseControls();
-  if (GameType == 0) {
-    ScreenType = Screen_Type::LevelComplete;
-    OnLevelComplete_SinglePlayer();
-  }
-  for (float* t : {PJI ? &PJI->T : nullptr, PLI ? &PLI->T : nullptr, PSI ? &PSI->T : nullptr})
-    if (t) *t = 0.0f;
-}
-
-void UI_Manager::OnLevelComplete_SinglePlayer() {
-  int played = PlayerPrefs::GetInt(kLevelsPlayed, 0);
-  Level_Credits = played < Selected_Level ? Full_Credits : Half_Credits;
-  if (played < Selected_Level) {
-    PlayerPrefs::SetInt(kLevelsPlayed, Selected_Level);
-    PlayerPrefs::Save();
-  }
-  PlayerPrefs::SetInt(kCredits, PlayerPrefs::GetInt(kCredits, 0) + Level_Credits);
-  PlayerPrefs::Save();
-  if (T_Level_Completed) T_Level_Completed->text = RemoveAll(TextOr(116, "LEVEL 5 COMPLETED"), " 5") + " : " + std::to_string(Selected_Level);
-  if (T_Level_Credits) T_Level_Credits->text = std::to_string(Level_Credits) + " " + TextOr(115, "Coins");
-
-  std::string category;
-  if (GameMode != 0) {
-    BestTime = PlayerPrefs::GetFloat(BestTimeKey(Selected_Level), 0.0f);
-    if (BestTime == 0.0f || BestTime > T_Elapsed) {
-      BestTime = T_Elapsed;
-      isBestScore_ = true;
-      PlayerPrefs::SetInt(IsBestTimeTrialKey(Selected_Level), 1);
-      PlayerPrefs::SetFloat(BestTimeKey(Selected_Level), T_Elapsed);
-      PlayerPrefs::Save();
-    }
-    if (T_Current) T_Current->text = TextOr(120, "Time") + " : " + ConvertTimeIntoTimeFormat(T_Elapsed);
-    if (T_Best) T_Best->text = TextOr(121, "Best Time") + " : " + ConvertTimeIntoTimeFormat(BestTime);
-    category = "Level_Result_TimeTrial";
-  } else {
-    BestShots = PlayerPrefs::GetInt(BestShotsKey(Selected_Level), 0);
-    if (BestShots == 0 || ShotsRequired < BestShots) {
-      BestShots = ShotsRequired;
-      isBestScore_ = true;
-      PlayerPrefs::SetInt(IsBestFixedShotsKey(Selected_Level), 1);
-      PlayerPrefs::SetInt(BestShotsKey(Selected_Level), ShotsRequired);
-      PlayerPrefs::Save();
-    }
-    if (T_Current) T_Current->text = TextOr(118, "Shots") + " : " + SimplifyNumber::Simplify(ShotsRequired);
-    if (T_Best) T_Best->text = TextOr(119, "Best") + " : " + SimplifyNumber::Simplify(BestShots);
-    AnalyticsManager::LogEvent_GA("TotalShots_Needed", LevelLabel(Selected_Level), "TotalShots_" + SimplifyNumber::Simplify(ShotsRequired));
-    category = "Level_Result_FixedShots";
-  }
-  AnalyticsManager::LogEvent_GA(category, "Level_Completed", LevelLabel(Selected_Level));
-  Invoke(&UI_Manager::ShowLevelCompleteUI, 2.5f);
-}
-
-void UI_Manager::ShowLevelCompleteUI() { Show(Panel_Level_Completed, true); }
-
-void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
-  (void)ReasonNumber;
-  (void)isMyCall;
-  if (GameObject* ball = Ball_Container::Ball.get()) FreezeBody(ball->GetComponent<Rigidbody>());
-  ReleaseControls();
-  Show(Panel_Gizmos, false);
-  Show(Panel_In_Game_UI, false);
-  if (GameType == 0) {
-    ScreenType = Screen_Type::LevelFail;
-    Show(Panel_Level_Failed, true);
-    if (T_Level_Failed) T_Level_Failed->text = TextOr(156, "LEVEL FAILED") + " : " + std::to_string(Selected_Level);
-    AnalyticsManager::LogEvent_GA(GameMode != 0 ? "Level_Result_TimeTrial" : "Level_Result_FixedShots", "Level_Fail",
-                                  LevelLabel(Selected_Level));
-  }
-  for (float* t : {PJI ? &PJI->T : nullptr, PLI ? &PLI->T : nullptr, PSI ? &PSI->T : nullptr})
-    if (t) *t = 0.0f;
-}
-
 void UI_Manager::SetButtonSides() {
   bool left = PlayerPrefs::GetInt(kControlSide, 0) == 0;
   for (auto& b : ButtonsLeft) Show(b, left);
   for (auto& b : ButtonsRight) Show(b, !left);
+  if (RA) RA->SetSides();
 }
 
 void UI_Manager::FirstControls(bool swipe) {
   PlayerPrefs::SetInt(kFirstControls, 1);
   PlayerPrefs::Save();
   // The settings' choice: this control mode, controls on the right.
-  PlayerPrefs::SetInt(kInputType, swipe ? 1 : 0);
-  PlayerPrefs::SetInt(kControlSide, 1);
+  PlayerPrefs::SetInt(kInputType, swipe ? kInputTypeSwipe : kInputTypeButtons);
+  PlayerPrefs::SetInt(kControlSide, kControlSideRight);
   PlayerPrefs::Save();
+  Show(PopupFirstControls, false);
   auto showSliders = [this] {
     if (!IC) return;
     if (IC->SliderLeft) IC->SliderLeft->gameObject()->SetActive(true);

@@ -2,8 +2,16 @@
 // 0.1 s after the course scene starts (from the course's Level_Details), runs the shots readout
 // and the time-trial clock, prepares the play screen and the first choice of controls, and is the
 // one place a level ends: Open_Panel_Level_Completed and Open_Panel_Level_Failed.
+//
+// The members are spread over several files of the same class:
+//   ui_manager.cpp          set-up, counter and clock, controls layout
+//   ui_manager_results.cpp  completion, failure, records, continue and double reward
+//   ui_manager_buttons.cpp  result and pause buttons and the continuation that leaves the scene
+//   ui_manager_pause.cpp    pause, resume, settings, the connectivity probe, link buttons
+//   ui_manager_rating.cpp   the rating prompt: the game's popup or the in-app review flow
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +20,10 @@
 
 namespace qf {
 class Text;
-}
+class CanvasGroup;
+class ReviewManager;
+struct ReviewInfo;
+}  // namespace qf
 
 namespace game {
 
@@ -22,6 +33,12 @@ class Magnet_Hole_Trigger;
 class Powerup_Jump_InUse;
 class Powerup_Laser_InUse;
 class Powerup_Stop_InUse;
+class Extra_Tracking;
+class GlobalShare;
+class MoreGames_Manager;
+class Ring_Animation;
+class SettingsCanvas;
+class Course_Bot;
 
 class UI_Manager : public qf::Component {
  public:
@@ -45,48 +62,149 @@ class UI_Manager : public qf::Component {
   Button_Clicked ButtonClicked = Button_Clicked::Restart;
   Level_Details LD;
   bool HasInternetConnection = false;
+  std::string Showminutes = "--", ShowSeconds = "--", ShowMiliSeconds = "--";
 
+  // Screens.
   qf::Ref<qf::GameObject> Panel_In_Game_UI, Panel_Gizmos, Panel_Level_Failed, Panel_Level_Completed, Panel_Pause;
+  qf::Ref<qf::GameObject> PauseMenu_MP, ChatWindow, PopupFirstControls, PopupNotCoins, PoupRateUs, prompt_new_levels;
+  qf::Ref<qf::GameObject> ButtonContinue_Shots, ButtonContinue_Time, ExtraTime, ButtonDoubleReward_TT, ButtonDoubleReward_FS;
+  qf::Ref<qf::GameObject> PowerUpsTray, PowerupSP, PowerupMP, CrossSign, HeaderWin, HeaderLose, Panel_Result_MP;
+  qf::Ref<qf::CanvasGroup> CG_ProfileOpponent;
+  // The power-up selection popup: while it is up the time-trial clock stands still.
+  qf::Ref<qf::GameObject> PowerUpPopup;
   qf::Ref<qf::Text> T_Shots_Left, T_Shots, T_Level_Failed, T_Level_Completed, T_Level_Credits, T_Current, T_Best, T_LevelNumber;
+  qf::Ref<qf::Text> FinishText, TxtLvlFB;
   std::vector<qf::Ref<qf::GameObject>> ButtonsLeft, ButtonsRight;
+  // Celebration objects, switched on 0.3 s after a completion; the record effect appears at ParticlePos.
+  std::vector<qf::Ref<qf::GameObject>> PS;
+  qf::Ref<qf::Transform> ParticlePos;
+  qf::Ref<Ring_Animation> RA;
+
+  // Collaborators.
   qf::Ref<Input_Control> IC;
   qf::Ref<Powerup_Jump_InUse> PJI;
   qf::Ref<Powerup_Laser_InUse> PLI;
   qf::Ref<Powerup_Stop_InUse> PSI;
   qf::Ref<qf::GameObject> EndTrigger;
   qf::Ref<Magnet_Hole_Trigger> MHT;
+  qf::Ref<Extra_Tracking> ET;
+  qf::Ref<GlobalShare> GS;
+  qf::Ref<MoreGames_Manager> MGM;
+  qf::Ref<SettingsCanvas> Settings;
 
+  // Addresses (scene settings): the probe's public address, the sister game's and this game's
+  // store pages (empty: GameSettings' download link).
+  std::string ProbeAddress = "https://www.google.com/generate_204";
+  std::string HarrowgateStoreUrl;
+  std::string StorePageUrl;
+  // The platform's operating-system description; empty on the desktop, which always has the
+  // in-app review flow. On a phone it reads like "Android OS 10 / API-29 (QKQ1.190910.002)".
+  std::string OperatingSystem;
+
+  UI_Manager();
+  ~UI_Manager() override;
   void Awake() override;
   void Start() override;
   void Update() override;
 
+  // Level budget and result.
   void Load_Level_Details();
   void Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall);
   void Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall);
+  void Continue_From_Level_Fail();
+  void Continue_From_Level_Fail_Time();
+  void DoubleTheReward_TT();
+  void DoubleTheReward_FS();
+  void Track_levels_yes();
+  void Track_levels_no();
+
+  // Result and pause buttons, and where they lead.
+  void On_Click_Restart();
+  void On_Click_Restart_TimeTrial();
+  void On_Click_Restart_Play_TimeTrial();
+  void On_Click_Main_Menu();
+  void On_Click_Store();
+  void On_Click_Next_Level();
+  void OnAdClosed();
+
+  // In-level screens.
+  void On_Click_Pause();
+  void On_Click_Resume();
+  void OnSettings_Click();
+  void OnSettings_Click_LevelFinish();
+  void OnSettings_Click_LevelFail();
   void SetFirst_ButtonControls();
   void SetFirst_SwipeControls();
   void SetButtonSides();
   void Enable_Gizmos();
+  void On_ShotsPopup_Open();
+  void On_ShotsPopup_Close();
+
+  // Rating prompt and links.
+  void CheckForRateUsPopup();
+  void OnRateUS_Yes();
+  void OnRateUS_NeverAsk();
+  void OnRateUS_NotNow();
+  void On_Click_More_Games(const std::string& Location);
+  void OpenHarrowgate();
+  void CaptureScreenshot();
+  void OnClick_Share() {}
 
   // Timer targets.
+  void ShowParticles();
   void ShowLevelCompleteUI();
 
   int gameMode() const { return GameMode; }
   int levelCredits() const { return Level_Credits; }
   bool isBestScore() const { return isBestScore_; }
+  int bestShots() const { return BestShots; }
+  float bestTime() const { return BestTime; }
+  bool probeFinished() const { return probeFinished_; }
+  qf::ReviewManager* reviewManager() const { return reviewManager_.get(); }
   // The clock format of the time trial: "mm : ss : hh".
   static std::string ConvertTimeIntoTimeFormat(float seconds);
+  // The phone's API level from an operating-system description: the number formed by the three
+  // characters after the first "-", or -1 when there is none.
+  static int AndroidApiLevel(const std::string& operatingSystem);
 
  private:
   void ReleaseControls();
+  void ResetPowerUpTimers();
   void OnLevelComplete_SinglePlayer();
+  // The match branches; the match layer fills them in.
+  void OnLevelComplete_Multiplayer() { ScreenType = Screen_Type::Multiplayer; }
+  void OnLevelFail_Multiplayer() { ScreenType = Screen_Type::Multiplayer; }
+  void PayDoubleReward();
+  void ContinueAfterFailure();
   void FirstControls(bool swipe);
+  // Logs the event of a leaving button by the screen it was pressed on, then goes on.
+  void ClickFromScreen(Button_Clicked which, const char* destination, const char* finishValue);
+  void LoadScene(int levelNumber, float delay, bool showBlack, bool showTip);
+  void OpenSettingsScreen();
+  void ResultShown();
+  void StartInAppReview();
+  qf::Routine CheckInternet();
+  qf::Routine RequestReview();
+  qf::Routine LaunchReview();
+  qf::Routine LoadWithoutLoader(int buildIndex, float delay);
 
   int GameMode = 0;
   int Level_Credits = 0;
   int BestShots = 0;
   float BestTime = 0.0f;
   bool isBestScore_ = false;
+  // A level ends once: a second completion or failure call is ignored, a continue is taken only
+  // while its failure is showing, and the double reward is paid once.
+  bool completed_ = false;
+  bool awaitingContinue_ = false;
+  bool rewardDoubled_ = false;
+  bool leaving_ = false;
+  bool probeFinished_ = false;
+  std::unique_ptr<qf::ReviewManager> reviewManager_;
+  std::shared_ptr<qf::ReviewInfo> reviewInfo_;
+  // A designer's autoplay run ends once the result is on screen rather than when the ball drops.
+  qf::Ref<qf::Component> autoplayBot_;  // the Course_Bot
+  void QuitAfterAutoplay();
 };
 
 }  // namespace game
