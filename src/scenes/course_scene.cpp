@@ -1,4 +1,5 @@
 #include "scenes/course_scene.h"
+#include "scenes/course_screens.h"
 
 #include "camera/ball_follow.h"
 #include "camera/blocking_prevention.h"
@@ -662,6 +663,7 @@ void BuildCourseScene() {
   um->PJI = pji;
   um->PSI = psi;
   um->PLI = pli;
+  BuildCourseScreens(um);
 
   // Instructions.
   im->C_Overlay = hud.overlay;

@@ -1,0 +1,385 @@
+#include "scenes/course_screens.h"
+
+#include <string>
+
+#include "flow/maximum_level_manager.h"
+#include "flow/ring_animation.h"
+#include "flow/shine_script.h"
+#include "flow/show_coins.h"
+#include "flow/ui_manager.h"
+#include "localization/dynamic_translation.h"
+#include "platform/core/core.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/ui.h"
+#include "playerdata/player_keys.h"
+#include "rewards/ad_rewarded.h"
+#include "services/extra_tracking.h"
+#include "services/global_share.h"
+#include "services/social_buttons.h"
+#include "settings/settings_builder.h"
+#include "settings/settings_canvas.h"
+
+namespace game {
+using namespace qf;
+
+namespace {
+
+// Above the play screen and its tips, below the opening overlay and the settings.
+constexpr int kScreensSortOrder = 10;
+
+std::string Tx(int index, const char* english) {
+  std::string t = DynamicTranslation::TranslateTextOnIndex(index);
+  return t.empty() ? english : t;
+}
+
+// Buttons that call a member of the level manager, held weakly.
+void Bind(Button* b, UI_Manager* um, void (UI_Manager::*fn)()) {
+  b->onClick.AddListener([ref = Ref<UI_Manager>(um), fn] {
+    if (ref) (ref.get()->*fn)();
+  });
+}
+
+Button* TextButton(const std::string& name, Transform* parent, const std::string& label, Color color, Vector2 anchor, Vector2 pos,
+                   Vector2 size, int fontSize = UiTheme::kButtonTextSize) {
+  Button* b = UiFactory::CreateButton(name, parent, label, color);
+  b->GetComponent<RectTransform>()->Place(anchor, pos, size);
+  if (Text* t = b->GetComponentInChildren<Text>()) {
+    t->fontSize = fontSize;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 14;
+    t->resizeTextMaxSize = fontSize;
+    t->shadow = true;
+  }
+  b->pressedScale = 0.93f;
+  return b;
+}
+
+Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, Color color, Vector2 anchor, Vector2 pos,
+            Vector2 box, bool bold = true) {
+  Text* t = UiFactory::CreateText(name, parent, text, size, color, TextAnchor::MiddleCenter, bold);
+  t->rectTransform()->Place(anchor, pos, box);
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 12;
+  t->resizeTextMaxSize = size;
+  return t;
+}
+
+// A full-screen dimmer with a card in the middle and a coloured title band across its top.
+struct Card {
+  GameObject* root = nullptr;
+  Transform* body = nullptr;
+  Text* title = nullptr;
+};
+
+Card MakeCard(const std::string& name, Transform* parent, Vector2 size, const std::string& title, Color band, float dim = 0.55f) {
+  Card c;
+  RectTransform* shade = UiFactory::CreateRect(name, parent);
+  shade->Stretch();
+  shade->gameObject()->AddComponent<Image>()->color = Color(0.02f, 0.04f, 0.1f, dim);
+  c.root = shade->gameObject();
+  RectTransform* card = UiFactory::CreatePanel("Card", shade->transform(), UiTheme::Panel(), UiTheme::kPanelRadius, true);
+  card->Place({0.5f, 0.5f}, {0, -10}, size);
+  c.body = card->transform();
+  RectTransform* ribbon = UiFactory::CreatePanel("Ribbon", card->transform(), band, UiTheme::kPanelRadius, true);
+  ribbon->Place({0.5f, 1.0f}, {0, 8}, {size.x + 36, 84}, {0.5f, 0.5f});
+  c.title = Label("Title", ribbon->transform(), title, UiTheme::kTitleSize, UiTheme::TextLight(), {0.5f, 0.5f}, {0, 0}, {size.x, 70});
+  c.title->shadow = true;
+  c.title->shadowOffset = {0, -3};
+  CanvasGroup* cg = shade->gameObject()->AddComponent<CanvasGroup>();
+  cg->alpha = 1.0f;
+  return c;
+}
+
+// A coin mark: a gold disc with a darker rim.
+Image* Coin(Transform* parent, Vector2 anchor, Vector2 pos, float size) {
+  Image* coin = UiFactory::CreateImage("Coin", parent, UiFactory::CircleSprite(size), UiTheme::Gold());
+  coin->rectTransform()->Place(anchor, pos, {size, size});
+  coin->raycastTarget = false;
+  Image* inner = UiFactory::CreateImage("CoinRim", coin->transform(), UiFactory::CircleSprite(size), Color::Hex(0xE9A91F));
+  inner->rectTransform()->Stretch(size * 0.14f, size * 0.14f, size * 0.14f, size * 0.14f);
+  inner->raycastTarget = false;
+  Text* q = UiFactory::CreateText("CoinMark", inner->transform(), "Q", static_cast<int>(size * 0.42f), Color::Hex(0xFFF1B8),
+                                  TextAnchor::MiddleCenter, true);
+  q->rectTransform()->Stretch();
+  return coin;
+}
+
+// The column of small buttons at the right edge beside a result or the pause menu.
+Button* CornerButton(const std::string& name, Transform* parent, const std::string& label, int slot, Color color) {
+  return TextButton(name, parent, label, color, {1.0f, 1.0f}, {-120.0f, -150.0f - 84.0f * slot}, {190, 68}, 24);
+}
+
+// A sweeping highlight on a rewarded-video button.
+void AddShine(Button* b) {
+  RectTransform* rt = b->GetComponent<RectTransform>();
+  RectTransform* left = UiFactory::CreateRect("ShineLeft", rt->transform());
+  left->Place({0.0f, 0.5f}, {-40, 0}, {1, 1});
+  RectTransform* right = UiFactory::CreateRect("ShineRight", rt->transform());
+  right->Place({1.0f, 0.5f}, {40, 0}, {1, 1});
+  Image* shine = UiFactory::CreateImage("Shine", rt->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.28f));
+  shine->rectTransform()->Place({0.0f, 0.5f}, {-40, 0}, {26, rt->sizeDelta.y - 10});
+  shine->transform()->localRotation = Quat::Euler(0, 0, -18);
+  shine->raycastTarget = false;
+  ShineScript* s = b->gameObject()->AddComponent<ShineScript>();
+  s->PosLeft = left;
+  s->PosRight = right;
+  s->ImShine = shine->rectTransform();
+}
+
+// A rewarded-video button: with a video ready, the reward is granted when it closes; otherwise
+// the note under the button says the video is not ready yet.
+void VideoButton(Button* b, UI_Manager* um, void (UI_Manager::*reward)(), Text* note) {
+  b->onClick.AddListener([ref = Ref<UI_Manager>(um), reward, noteRef = Ref<Text>(note)] {
+    if (!ref) return;
+    if (!Ad_Rewarded::VideoReady()) {
+      if (noteRef) noteRef->gameObject()->SetActive(true);
+      return;
+    }
+    if (noteRef) noteRef->gameObject()->SetActive(false);
+    if (ref->ET) ref->ET->Video_Count_Increase();
+    if (Ad_Rewarded::instance) Ad_Rewarded::instance->RequestRewardBasedVideo_Overall();
+    (ref.get()->*reward)();
+  });
+}
+
+void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
+  Card c = MakeCard("Panel_Level_Completed", root, {660, 520}, Tx(116, "LEVEL COMPLETED"), UiTheme::Success());
+  um->Panel_Level_Completed = c.root;
+  um->T_Level_Completed = c.title;
+
+  RectTransform* reward = UiFactory::CreatePanel("Reward", c.body, UiTheme::Track(), 34, false);
+  reward->Place({0.5f, 1.0f}, {0, -112}, {340, 76});
+  Coin(reward->transform(), {0.0f, 0.5f}, {44, 0}, 56);
+  um->T_Level_Credits = Label("Credits", reward->transform(), "", 40, UiTheme::Gold(), {0.5f, 0.5f}, {30, 0}, {250, 60});
+
+  um->T_Current = Label("Current", c.body, "", UiTheme::kBodySize + 4, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -190}, {560, 46});
+  um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
+  RectTransform* at = UiFactory::CreateRect("ParticlePos", c.body);
+  at->Place({0.5f, 1.0f}, {-126, -112}, {10, 10});
+  um->ParticlePos = at->transform();
+
+  Text* note = Label("VideoNotReady", c.body, Tx(180, "The video is not ready yet."), 20, UiTheme::TextMuted(), {0.5f, 0.0f},
+                     {0, 196}, {560, 28}, false);
+  note->gameObject()->SetActive(false);
+  std::string twice = "x2  " + Tx(182, "Double Reward");
+  Button* dfs = TextButton("ButtonDoubleReward_FS", c.body, twice, UiTheme::Gold(), {0.5f, 0.0f}, {0, 150}, {420, 70});
+  Button* dtt = TextButton("ButtonDoubleReward_TT", c.body, twice, UiTheme::Gold(), {0.5f, 0.0f}, {0, 150}, {420, 70});
+  for (Button* b : {dfs, dtt}) {
+    if (Text* t = b->GetComponentInChildren<Text>()) t->color = UiTheme::TextDark(), t->shadow = false;
+    AddShine(b);
+  }
+  VideoButton(dfs, um, &UI_Manager::DoubleTheReward_FS, note);
+  VideoButton(dtt, um, &UI_Manager::DoubleTheReward_TT, note);
+  um->ButtonDoubleReward_FS = dfs->gameObject();
+  um->ButtonDoubleReward_TT = dtt->gameObject();
+
+  Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-205, 62}, {190, 76}, 26);
+  Button* restart = TextButton("Restart", c.body, Tx(20, "RESTART"), UiTheme::Secondary(), {0.5f, 0.0f}, {0, 62}, {190, 76}, 26);
+  Button* next = TextButton("NextLevel", c.body, Tx(22, "NEXT"), UiTheme::Accent(), {0.5f, 0.0f}, {205, 62}, {190, 76});
+  Bind(menu, um, &UI_Manager::On_Click_Main_Menu);
+  Bind(restart, um, &UI_Manager::On_Click_Restart);
+  Bind(next, um, &UI_Manager::On_Click_Next_Level);
+
+  Button* set = CornerButton("Settings", c.root->transform(), Tx(3, "SETTINGS"), 0, UiTheme::PanelLight());
+  Bind(set, um, &UI_Manager::OnSettings_Click_LevelFinish);
+  Button* store = CornerButton("Store", c.root->transform(), Tx(2, "STORE"), 1, UiTheme::PanelLight());
+  Bind(store, um, &UI_Manager::On_Click_Store);
+  Button* share = CornerButton("Share", c.root->transform(), Tx(175, "Share"), 2, UiTheme::Secondary());
+  Bind(share, um, &UI_Manager::CaptureScreenshot);
+  (void)settings;
+
+  // The all-levels-played question, over the card.
+  Card p = MakeCard("prompt_new_levels", c.root->transform(), {600, 330}, Tx(159, "All levels played!"), UiTheme::Accent(), 0.35f);
+  um->FinishText = Label("FinishText", p.body, "", UiTheme::kBodySize - 2, UiTheme::TextLight(), {0.5f, 0.5f}, {0, 30}, {540, 150}, false);
+  um->FinishText->resizeTextForBestFit = true;
+  Button* yes = TextButton("Yes", p.body, Tx(11, "YES"), UiTheme::Accent(), {0.5f, 0.0f}, {110, 60}, {180, 70});
+  Button* no = TextButton("No", p.body, Tx(13, "NO"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-110, 60}, {180, 70});
+  Bind(yes, um, &UI_Manager::Track_levels_yes);
+  Bind(no, um, &UI_Manager::Track_levels_no);
+  um->prompt_new_levels = p.root;
+  p.root->SetActive(false);
+  c.root->SetActive(false);
+}
+
+void BuildFailed(UI_Manager* um, Transform* root) {
+  bool timeTrial = PlayerPrefs::GetInt(kGameMode, 0) != 0;
+  Card c = MakeCard("Panel_Level_Failed", root, {660, 500}, Tx(156, "LEVEL FAILED"), UiTheme::Danger());
+  um->Panel_Level_Failed = c.root;
+  um->T_Level_Failed = c.title;
+  Label("Reason", c.body, timeTrial ? Tx(157, "Time's up!") : Tx(126, "Out of shots!"), UiTheme::kTitleSize - 4, UiTheme::TextLight(),
+        {0.5f, 1.0f}, {0, -112}, {560, 56});
+  Label("Offer", c.body, timeTrial ? Tx(158, "Watch a video for 45 more seconds?") : Tx(24, "Watch a video to keep playing this level."),
+        UiTheme::kBodySize - 4, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -170}, {580, 44}, false);
+
+  Text* note = Label("VideoNotReady", c.body, Tx(180, "The video is not ready yet."), 20, UiTheme::TextMuted(), {0.5f, 0.0f},
+                     {0, 128}, {560, 28}, false);
+  note->gameObject()->SetActive(false);
+  std::string label = Tx(23, "CONTINUE");
+  Button* shots = TextButton("ButtonContinue_Shots", c.body, label + "  +3", UiTheme::Accent(), {0.5f, 0.0f}, {0, 182}, {440, 84}, 34);
+  Button* time = TextButton("ButtonContinue_Time", c.body, label + "  +45s", UiTheme::Accent(), {0.5f, 0.0f}, {0, 182}, {440, 84}, 34);
+  AddShine(shots);
+  AddShine(time);
+  VideoButton(shots, um, &UI_Manager::Continue_From_Level_Fail, note);
+  VideoButton(time, um, &UI_Manager::Continue_From_Level_Fail_Time, note);
+  um->ButtonContinue_Shots = shots->gameObject();
+  um->ButtonContinue_Time = time->gameObject();
+  // The clock badge beside the time continue.
+  RectTransform* badge = UiFactory::CreatePanel("ExtraTime", c.body, UiTheme::Gold(), 24, true);
+  badge->Place({0.5f, 0.0f}, {250, 226}, {120, 48});
+  Label("Text", badge->transform(), "+45s", 26, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {110, 40});
+  um->ExtraTime = badge->gameObject();
+
+  Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-205, 62}, {190, 76}, 26);
+  Button* store = TextButton("Store", c.body, Tx(2, "STORE"), UiTheme::PanelLight(), {0.5f, 0.0f}, {0, 62}, {190, 76}, 26);
+  Button* restart = TextButton("Restart", c.body, Tx(20, "RESTART"), UiTheme::Secondary(), {0.5f, 0.0f}, {205, 62}, {190, 76}, 26);
+  Bind(menu, um, &UI_Manager::On_Click_Main_Menu);
+  Bind(store, um, &UI_Manager::On_Click_Store);
+  Bind(restart, um, timeTrial ? &UI_Manager::On_Click_Restart_TimeTrial : &UI_Manager::On_Click_Restart);
+  Button* set = CornerButton("Settings", c.root->transform(), Tx(3, "SETTINGS"), 0, UiTheme::PanelLight());
+  Bind(set, um, &UI_Manager::OnSettings_Click_LevelFail);
+  c.root->SetActive(false);
+}
+
+void BuildPause(UI_Manager* um, Transform* root) {
+  Card c = MakeCard("Panel_Pause", root, {520, 520}, Tx(18, "PAUSED"), UiTheme::Secondary());
+  um->Panel_Pause = c.root;
+  Button* resume = TextButton("Resume", c.body, Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -130}, {380, 88}, 36);
+  Button* restart = TextButton("Restart", c.body, Tx(20, "RESTART"), UiTheme::Secondary(), {0.5f, 1.0f}, {0, -236}, {380, 74});
+  Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 1.0f}, {0, -326}, {380, 74});
+  Button* store = TextButton("Store", c.body, Tx(2, "STORE"), UiTheme::PanelLight(), {0.5f, 1.0f}, {0, -416}, {380, 74});
+  Bind(resume, um, &UI_Manager::On_Click_Resume);
+  bool timeTrial = PlayerPrefs::GetInt(kGameMode, 0) != 0;
+  Bind(restart, um, timeTrial ? &UI_Manager::On_Click_Restart_TimeTrial : &UI_Manager::On_Click_Restart);
+  Bind(menu, um, &UI_Manager::On_Click_Main_Menu);
+  Bind(store, um, &UI_Manager::On_Click_Store);
+  Button* set = CornerButton("Settings", c.root->transform(), Tx(3, "SETTINGS"), 0, UiTheme::PanelLight());
+  Bind(set, um, &UI_Manager::OnSettings_Click);
+
+  // The links along the bottom of the screen.
+  Button* more = TextButton("MoreGames", c.root->transform(), Tx(174, "More Games"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-300, 50},
+                            {220, 60}, 24);
+  more->onClick.AddListener([ref = Ref<UI_Manager>(um)] {
+    if (ref) ref->On_Click_More_Games("Pause_Menu");
+  });
+  auto* social = c.root->AddComponent<SocialButtons>();
+  Ref<SocialButtons> sref(social);
+  const char* names[] = {"Facebook", "Twitter", "YouTube"};
+  void (SocialButtons::*fns[])() = {&SocialButtons::On_Facebook_Click, &SocialButtons::On_Twitter_Click, &SocialButtons::On_Youtube_Click};
+  for (int i = 0; i < 3; ++i) {
+    Button* b = TextButton(names[i], c.root->transform(), names[i], UiTheme::PanelLight(), {0.5f, 0.0f}, {-70.0f + 180.0f * i, 50},
+                           {160, 60}, 22);
+    b->onClick.AddListener([sref, fn = fns[i]] {
+      if (sref) (sref.get()->*fn)();
+    });
+  }
+  c.root->SetActive(false);
+}
+
+void BuildPopups(UI_Manager* um, Transform* root) {
+  // Rate us.
+  Card r = MakeCard("PoupRateUs", root, {600, 380}, Tx(161, "Rate Us"), UiTheme::Gold(), 0.5f);
+  Label("Text", r.body, Tx(162, "Enjoying the game? Tell us with a rating!"), UiTheme::kBodySize, UiTheme::TextLight(), {0.5f, 1.0f},
+        {0, -120}, {540, 90}, false);
+  Button* rate = TextButton("RateNow", r.body, Tx(163, "RATE NOW"), UiTheme::Accent(), {0.5f, 0.0f}, {0, 140}, {320, 76});
+  Button* later = TextButton("NotNow", r.body, Tx(164, "NOT NOW"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-130, 52}, {220, 64}, 24);
+  Button* never = TextButton("Never", r.body, Tx(165, "NEVER"), UiTheme::PanelLight(), {0.5f, 0.0f}, {130, 52}, {220, 64}, 24);
+  Bind(rate, um, &UI_Manager::OnRateUS_Yes);
+  Bind(later, um, &UI_Manager::OnRateUS_NotNow);
+  Bind(never, um, &UI_Manager::OnRateUS_NeverAsk);
+  um->PoupRateUs = r.root;
+  r.root->SetActive(false);
+
+  // The first choice of controls.
+  Card f = MakeCard("PopupFirstControls", root, {640, 360}, Tx(146, "Choose your controls"), UiTheme::Accent(), 0.5f);
+  Label("Text", f.body, Tx(147, "You can change this later in Settings."), UiTheme::kBodySize - 2, UiTheme::TextMuted(), {0.5f, 1.0f},
+        {0, -110}, {560, 50}, false);
+  Button* swipe = TextButton("Swipe", f.body, Tx(65, "Swipe"), UiTheme::Secondary(), {0.5f, 0.0f}, {-140, 90}, {240, 100}, 34);
+  Button* buttons = TextButton("Buttons", f.body, Tx(64, "Buttons"), UiTheme::Secondary(), {0.5f, 0.0f}, {140, 90}, {240, 100}, 34);
+  Bind(swipe, um, &UI_Manager::SetFirst_SwipeControls);
+  Bind(buttons, um, &UI_Manager::SetFirst_ButtonControls);
+  um->PopupFirstControls = f.root;
+  f.root->SetActive(false);
+
+  // Not enough coins.
+  Card n = MakeCard("PopupNotCoins", root, {560, 320}, Tx(25, "Not enough coins!"), UiTheme::Danger(), 0.5f);
+  Label("Text", n.body, Tx(26, "You need more coins for this."), UiTheme::kBodySize - 4, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -120},
+        {500, 90}, false);
+  Button* ok = TextButton("Ok", n.body, Tx(168, "OK"), UiTheme::Accent(), {0.5f, 0.0f}, {0, 56}, {200, 70});
+  ok->onClick.AddListener([ref = Ref<GameObject>(n.root)] {
+    if (ref) ref->SetActive(false);
+  });
+  um->PopupNotCoins = n.root;
+  n.root->SetActive(false);
+}
+
+void BuildSharePreview(UI_Manager* um, Transform* root) {
+  Card s = MakeCard("SharePreview", root, {620, 470}, Tx(175, "Share"), UiTheme::Secondary(), 0.6f);
+  Image* shot = UiFactory::CreateImage("Capture", s.body, nullptr, Color::White());
+  shot->rectTransform()->Place({0.5f, 1.0f}, {0, -210}, {480, 270});
+  Button* send = TextButton("ShareNow", s.body, Tx(175, "Share"), UiTheme::Accent(), {0.5f, 0.0f}, {110, 52}, {200, 68});
+  Button* close = TextButton("Close", s.body, Tx(169, "CANCEL"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-110, 52}, {200, 68}, 24);
+  auto* gs = s.root->transform()->parent()->gameObject()->AddComponent<GlobalShare>();
+  gs->Im = shot;
+  gs->ImObj = s.root;
+  send->onClick.AddListener([ref = Ref<GlobalShare>(gs), obj = Ref<GameObject>(s.root)] {
+    if (ref) ref->Share_Screenshot();
+    if (obj) obj->SetActive(false);
+  });
+  close->onClick.AddListener([obj = Ref<GameObject>(s.root)] {
+    if (obj) obj->SetActive(false);
+  });
+  um->GS = gs;
+  s.root->SetActive(false);
+}
+
+void BuildPauseButton(UI_Manager* um) {
+  if (!um->Panel_In_Game_UI) return;
+  Button* pause = UiFactory::CreateButton("Pause", um->Panel_In_Game_UI->transform(), "II", UiTheme::Panel());
+  pause->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {-160, -52}, {80, 80});
+  if (auto* img = pause->GetComponent<Image>()) img->sprite = UiFactory::CircleSprite(80);
+  if (Text* t = pause->GetComponentInChildren<Text>()) t->fontSize = 32;
+  pause->pressedScale = 0.9f;
+  Bind(pause, um, &UI_Manager::On_Click_Pause);
+}
+
+}  // namespace
+
+void RegisterCourseRecordEffect() {
+  if (Resources::Has("BestRecord")) return;
+  Resources::Register("BestRecord", [] {
+    Image* ring = UiFactory::CreateImage("BestRecord", nullptr, UiSprites::Ring(128, 10), UiTheme::Gold());
+    ring->rectTransform()->sizeDelta = {150, 150};
+    ring->raycastTarget = false;
+    Ring_Animation* anim = ring->gameObject()->AddComponent<Ring_Animation>();
+    anim->Im = ring;
+    anim->MaxScale = 1.35f;
+    anim->SpeedScale = 0.5f;
+    anim->SpeedColor = 1.5f;
+    anim->LifeSpan = 1.0f;
+    Destroy(ring->gameObject(), 3.0f);
+    return ring->gameObject();
+  });
+}
+
+void BuildCourseScreens(UI_Manager* um) {
+  RegisterCourseRecordEffect();
+  // A course opened directly never passed the menu, which counts the shipped courses.
+  if (int n = MaximumLevelManager::CountShippedCourses(Application::assetDir() + "/courses"); n > 0)
+    MaximumLevelManager::MaxTotalLevels = n;
+
+  Canvas* canvas = UiFactory::CreateCanvas("Canvas_Screens", kScreensSortOrder);
+  Transform* root = canvas->transform();
+  GameObject* settings = BuildSettingsCanvas();
+  um->Settings = settings ? settings->GetComponent<SettingsCanvas>() : nullptr;
+
+  BuildCompleted(um, root, um->Settings.get());
+  BuildFailed(um, root);
+  BuildPause(um, root);
+  BuildPopups(um, root);
+  BuildSharePreview(um, root);
+  BuildPauseButton(um);
+
+  um->ET = um->gameObject()->AddComponent<Extra_Tracking>();
+}
+
+}  // namespace game
