@@ -339,6 +339,11 @@ void BuildPauseButton(UI_Manager* um) {
   if (auto* img = pause->GetComponent<Image>()) img->sprite = UiFactory::CircleSprite(80);
   if (Text* t = pause->GetComponentInChildren<Text>()) t->fontSize = 32;
   pause->pressedScale = 0.9f;
+  // Above the swipe area, which has a canvas of its own over the play screen.
+  Canvas* own = pause->gameObject()->AddComponent<Canvas>();
+  own->overrideSorting = true;
+  own->sortOrder = 3;
+  pause->gameObject()->AddComponent<GraphicRaycaster>();
   Bind(pause, um, &UI_Manager::On_Click_Pause);
 }
 
