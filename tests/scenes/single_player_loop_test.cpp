@@ -119,6 +119,8 @@ TEST_F(SinglePlayerLoop, MenuToLevelOneHoledThenNextLevelOpensLevelTwo) {
   // The pause menu stops the game until resumed.
   UI_Manager* second = Manager();
   ASSERT_TRUE(engine.RunUntil([&] { return second->Panel_In_Game_UI->activeSelf(); }, 10.0f)) << "the opening ends";
+  engine.RunSeconds(1.5f);
+  Shot("level_two");
   Tap(Child(second->Panel_In_Game_UI, "Pause"));
   EXPECT_EQ(second->ScreenType, UI_Manager::Screen_Type::Pause);
   EXPECT_EQ(Time::timeScale(), 0.0f);
