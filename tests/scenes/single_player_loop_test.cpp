@@ -17,6 +17,8 @@
 #include "platform/ui/ui.h"
 #include "playerdata/player_keys.h"
 #include "scenes/scenes.h"
+#include "rewards/ad_rewarded.h"
+#include "settings/settings_canvas.h"
 
 using namespace qf;
 using namespace game;
@@ -137,6 +139,18 @@ TEST_F(SinglePlayerLoop, MenuToLevelOneHoledThenNextLevelOpensLevelTwo) {
   Shot("level_failed");
   EXPECT_EQ(PlayerPrefs::GetInt(kLevelsPlayed, 0), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 50);
+
+  // The settings open over the failure, and the video continue gives three more shots.
+  ASSERT_TRUE(second->Settings);
+  Tap(Child(second->Panel_Level_Failed, "Settings"));
+  EXPECT_TRUE(second->Settings->isOpen());
+  second->Settings->CloseSettings();
+  engine.RunFrames(2);
+  ASSERT_TRUE(engine.RunUntil([] { return Ad_Rewarded::VideoReady(); }, 5.0f)) << "the scene's video service loads one";
+  Tap(Child(second->Panel_Level_Failed, "Card/ButtonContinue_Shots"));
+  EXPECT_EQ(second->Shots_Left, 3);
+  EXPECT_FALSE(second->Panel_Level_Failed->activeSelf());
+  EXPECT_TRUE(second->Panel_In_Game_UI->activeSelf());
 }
 
 }  // namespace
