@@ -241,12 +241,12 @@ void BuildFailed(UI_Manager* um, Transform* root) {
 }
 
 void BuildPause(UI_Manager* um, Transform* root) {
-  Card c = MakeCard("Panel_Pause", root, {520, 520}, Tx(18, "PAUSED"), UiTheme::Secondary());
+  Card c = MakeCard("Panel_Pause", root, {520, 470}, Tx(18, "PAUSED"), UiTheme::Secondary());
   um->Panel_Pause = c.root;
-  Button* resume = TextButton("Resume", c.body, Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -130}, {380, 88}, 36);
-  Button* restart = TextButton("Restart", c.body, Tx(20, "RESTART"), UiTheme::Secondary(), {0.5f, 1.0f}, {0, -236}, {380, 74});
-  Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 1.0f}, {0, -326}, {380, 74});
-  Button* store = TextButton("Store", c.body, Tx(2, "STORE"), UiTheme::PanelLight(), {0.5f, 1.0f}, {0, -416}, {380, 74});
+  Button* resume = TextButton("Resume", c.body, Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -104}, {380, 88}, 36);
+  Button* restart = TextButton("Restart", c.body, Tx(20, "RESTART"), UiTheme::Secondary(), {0.5f, 1.0f}, {0, -206}, {380, 74});
+  Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 1.0f}, {0, -294}, {380, 74});
+  Button* store = TextButton("Store", c.body, Tx(2, "STORE"), UiTheme::PanelLight(), {0.5f, 1.0f}, {0, -382}, {380, 74});
   Bind(resume, um, &UI_Manager::On_Click_Resume);
   bool timeTrial = PlayerPrefs::GetInt(kGameMode, 0) != 0;
   Bind(restart, um, timeTrial ? &UI_Manager::On_Click_Restart_TimeTrial : &UI_Manager::On_Click_Restart);
