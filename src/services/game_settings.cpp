@@ -32,6 +32,7 @@ GameSettings GameSettings::Parse(const std::string& text, const std::string& lab
   take("facebook_url", &s.facebookUrl);
   take("twitter_url", &s.twitterUrl);
   take("youtube_url", &s.youtubeUrl);
+  take("connectivity_url", &s.connectivityUrl);
   return s;
 }
 

@@ -3,7 +3,9 @@
 //   { "promotion_host": "https://promo.example.org",      update notice and more-games list;
 //                                                          empty (the default) = never fetched
 //     "download_link":  "https://store.example.org/app",  the app's own store page
-//     "facebook_url": "...", "twitter_url": "...", "youtube_url": "..." }   the social pages
+//     "facebook_url": "...", "twitter_url": "...", "youtube_url": "...",   the social pages
+//     "connectivity_url": "https://example.org/204" }    the internet check; empty (the
+//                                                          default) = no request, reported offline
 //
 // Every field is optional. Only http/https addresses are taken; anything else (or a file that is
 // not a JSON object) is logged and the field keeps its default. Read on demand, no cache.
@@ -19,6 +21,7 @@ struct GameSettings {
   std::string facebookUrl;
   std::string twitterUrl;
   std::string youtubeUrl;
+  std::string connectivityUrl;
 
   static constexpr const char* kFileName = "settings.json";
   // path empty: settings.json in the data folder. A missing file gives the defaults quietly.
