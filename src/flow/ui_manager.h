@@ -78,6 +78,8 @@ class UI_Manager : public qf::Component {
   // Celebration objects, switched on 0.3 s after a completion; the record effect appears at ParticlePos.
   std::vector<qf::Ref<qf::GameObject>> PS;
   qf::Ref<qf::Transform> ParticlePos;
+  // The "new record" caption of the completion panel, shown with the record effect.
+  qf::Ref<qf::GameObject> NewRecordBadge;
   qf::Ref<Ring_Animation> RA;
 
   // Collaborators.

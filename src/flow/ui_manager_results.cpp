@@ -107,6 +107,7 @@ void UI_Manager::ShowParticles() {
 void UI_Manager::ShowLevelCompleteUI() {
   if (TxtLvlFB) TxtLvlFB->gameObject()->SetActive(false);
   Show(Panel_Level_Completed, true);
+  Show(NewRecordBadge, isBestScore_);
   if (isBestScore_ && Resources::Has("BestRecord")) {
     Instantiate(Resources::Load("BestRecord"), ParticlePos.get());
   }

@@ -154,6 +154,12 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
 
   um->T_Current = Label("Current", c.body, "", UiTheme::kBodySize + 4, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -190}, {560, 46});
   um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
+  RectTransform* badge = UiFactory::CreatePanel("NewRecord", c.body, UiTheme::Gold(), 20, true);
+  badge->Place({1.0f, 1.0f}, {-84, -124}, {150, 42}, {0.5f, 0.5f});
+  badge->transform()->localRotation = Quat::Euler(0, 0, -8);
+  Label("Text", badge->transform(), Tx(122, "NEW RECORD!"), 20, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {140, 34});
+  um->NewRecordBadge = badge->gameObject();
+  badge->gameObject()->SetActive(false);
   RectTransform* at = UiFactory::CreateRect("ParticlePos", c.body);
   at->Place({0.5f, 1.0f}, {-126, -112}, {10, 10});
   um->ParticlePos = at->transform();

@@ -44,7 +44,7 @@ struct Bench {
   UI_Manager* um = nullptr;
   Text *credits = nullptr, *current = nullptr, *best = nullptr, *shots = nullptr, *failedTitle = nullptr, *completedTitle = nullptr;
   GameObject *completed = nullptr, *failed = nullptr, *pause = nullptr, *inGame = nullptr, *gizmos = nullptr, *rateUs = nullptr;
-  GameObject *left = nullptr, *right = nullptr, *powerUpPopup = nullptr;
+  GameObject *left = nullptr, *right = nullptr, *powerUpPopup = nullptr, *newRecord = nullptr;
   std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
 
   // Stores the selectors, builds the manager and runs past its 0.1 s set-up.
@@ -68,6 +68,8 @@ struct Bench {
       right = panel("Right");
       powerUpPopup = panel("PowerUpPopup");
       powerUpPopup->SetActive(false);
+      newRecord = panel("NewRecord");
+      newRecord->SetActive(false);
       credits = text("Credits");
       current = text("Current");
       best = text("Best");
@@ -83,6 +85,7 @@ struct Bench {
       um->Panel_Gizmos = gizmos;
       um->PoupRateUs = rateUs;
       um->PowerUpPopup = powerUpPopup;
+      um->NewRecordBadge = newRecord;
       um->T_Level_Credits = credits;
       um->T_Current = current;
       um->T_Best = best;

@@ -114,6 +114,7 @@ TEST_F(UiManager, FixedShotsRecordOnlyWhenStrictlyFewer) {
     EXPECT_EQ(PlayerPrefs::HasKey(IsBestFixedShotsKey(8)), c.record);
     EXPECT_FALSE(PlayerPrefs::HasKey(IsBestTimeTrialKey(8)));
     EXPECT_EQ(GameObject::Find("BestRecord") != nullptr, c.record) << "the record effect";
+    EXPECT_EQ(bench.newRecord->activeSelf(), c.record);
     EXPECT_EQ(bench.current->text, "Shots : " + SimplifyNumber::Simplify(c.shots));
     EXPECT_EQ(bench.best->text, "Best : " + SimplifyNumber::Simplify(c.bestAfter));
     EXPECT_EQ(bench.log->Count("TotalShots_Needed", "Level_08", "TotalShots_" + SimplifyNumber::Simplify(c.shots)), 1);
