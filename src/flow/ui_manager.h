@@ -96,7 +96,8 @@ class UI_Manager : public qf::Component {
 
   // Addresses (scene settings): the probe's public address, the sister game's and this game's
   // store pages (empty: GameSettings' download link).
-  std::string ProbeAddress = "https://www.google.com/generate_204";
+  // The internet check's address: settings.json "connectivity_url"; empty = no request, offline.
+  std::string ProbeAddress;
   std::string HarrowgateStoreUrl;
   std::string StorePageUrl;
   // The platform's operating-system description; empty on the desktop, which always has the

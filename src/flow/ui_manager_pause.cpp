@@ -7,6 +7,7 @@
 #include "platform/services/system_opener.h"
 #include "platform/services/web_request.h"
 #include "playerdata/player_keys.h"
+#include "services/game_settings.h"
 #include "services/global_share.h"
 #include "services/more_games_manager.h"
 #include "settings/settings_canvas.h"
@@ -57,6 +58,13 @@ void UI_Manager::On_ShotsPopup_Close() { AnalyticsManager::LogEvent_GA("Multipla
 
 Routine UI_Manager::CheckInternet() {
   co_await WaitForSecondsRealtime(5.0f);
+  if (ProbeAddress.empty()) ProbeAddress = GameSettings::Load().connectivityUrl;
+  if (ProbeAddress.empty()) {
+    // No address set: nothing leaves the machine and the level plays offline.
+    HasInternetConnection = false;
+    probeFinished_ = true;
+    co_return;
+  }
   WebRequestOptions o;
   o.timeoutMs = 8000;
   o.connectTimeoutMs = 4000;

@@ -374,6 +374,7 @@ Hud BuildHud() {
   RectTransform* inGame = UiFactory::CreateRect("Panel_In_Game_UI", root);
   inGame->Stretch();
   h.inGame = inGame->gameObject();
+  SubCanvas(inGame->gameObject(), 2);  // above the swipe area, so the zoom button takes taps
   h.level = Pill("Level", inGame->transform(), {0.0f, 1.0f}, {120, -44}, {200, 56}, 28);
   h.shots = Pill("Shots", inGame->transform(), {0.0f, 1.0f}, {400, -44}, {330, 56}, 28);
   h.zoomButton = RoundButton("Zoom", inGame->transform(), "x1", {1.0f, 1.0f}, {-60, -52}, 80);
