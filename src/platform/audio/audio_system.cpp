@@ -1,5 +1,7 @@
 #include "platform/audio/audio_system.h"
 
+#include <filesystem>
+
 #include "platform/audio/null_mixer.h"
 #include "platform/audio/sdl_mixer.h"
 #include "platform/core/data_dir.h"
@@ -31,11 +33,22 @@ AudioSystem* AudioSystem::Of(Engine& engine) {
 
 AudioSystem* AudioSystem::Get() { return Of(Engine::Current()); }
 
+namespace {
+// The data folder's sounds/; tools and tests that run without a data folder share one cache in
+// the system's temporary folder rather than writing into the current directory.
+std::string SoundCacheFolder() {
+  if (!DataDir::Path().empty()) return DataDir::File("sounds");
+  std::error_code ec;
+  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  return ((ec ? std::filesystem::path("/tmp") : tmp) / "quillfen-sounds").string();
+}
+}  // namespace
+
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<Mixer> mixer)
     : engine_(engine),
       mixer_(std::move(mixer)),
       music_(std::make_unique<MusicPlayer>(*mixer_)),
-      sounds_(std::make_unique<SoundBank>(DataDir::File("sounds"))) {}
+      sounds_(std::make_unique<SoundBank>(SoundCacheFolder())) {}
 
 AudioSystem::~AudioSystem() {
   music_.reset();  // stops its voices while the mixer still exists
