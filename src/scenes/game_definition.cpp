@@ -10,6 +10,7 @@
 #include "platform/services/system_language.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
+#include "scenes/startup_scene.h"
 #include "scenes/test_scene.h"
 
 namespace game {
@@ -34,6 +35,8 @@ qf::GameDefinition MakeGameDefinition() {
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));
+    // A course opened directly skips the start-up scene: it still gets the player's language.
+    if (cl.Has("level")) qf::BuildBatch([] { CreateTranslationManager(); });
     if (cl.Has("level")) SetUpDirectLevel(engine, cl.Int("level"), cl.Text("mode", "fixed") == "time", cl.Has("autoplay"), cl.Has("json"));
     if (cl.Has("render-sounds")) {
       std::string dir = cl.Text("render-sounds");

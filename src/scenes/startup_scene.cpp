@@ -23,6 +23,15 @@ namespace {
 
 constexpr int kTipCount = 7;  // texts 78 … 84
 
+
+Image* FullScreen(const std::string& name, Transform* parent, Color color) {
+  Image* im = UiFactory::CreateImage(name, parent, UiSprites::White(), color);
+  im->rectTransform()->Stretch();
+  return im;
+}
+
+}  // namespace
+
 void CreateTranslationManager() {
   GameObject* go = GameObject::Create("Translation_Manager");
   DontDestroyOnLoad(go);
@@ -47,14 +56,6 @@ void CreateTranslationManager() {
   en->EnsureLoaded();
   tm->TranslatedText = en->ListTextData;
 }
-
-Image* FullScreen(const std::string& name, Transform* parent, Color color) {
-  Image* im = UiFactory::CreateImage(name, parent, UiSprites::White(), color);
-  im->rectTransform()->Stretch();
-  return im;
-}
-
-}  // namespace
 
 Loading_Manager* CreateSceneLoader() {
   Canvas* canvas = UiFactory::CreateCanvas("LoadingCanvas", 100);

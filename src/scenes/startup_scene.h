@@ -10,5 +10,7 @@ class Loading_Manager;
 void BuildStartupScene();
 // The loader with its loading screen, black overlays and tip card, kept across loads.
 Loading_Manager* CreateSceneLoader();
+// The translation manager with its eight tables, kept across loads.
+void CreateTranslationManager();
 
 }  // namespace game
