@@ -9,7 +9,7 @@ using namespace qf;
 
 namespace {
 constexpr int kGuestText = 69;
-constexpr int kSignInUnavailableText = 124;
+constexpr int kSignInUnavailableText = 211;
 }  // namespace
 
 void SettingsCanvas::Start() {

@@ -80,6 +80,7 @@ T = {
     208: "Your daily reward is waiting! Come back and collect your coins.",
     209: "New courses are ready for you. Can you hole them all in one?",
     210: "Your putter misses you! Jump back in for a quick round.",
+    211: "Sign-in is not available yet.",
 }
 
 entries = [T[i] for i in range(len(T))]
