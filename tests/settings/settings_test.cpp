@@ -196,7 +196,7 @@ TEST_F(SettingsTest, SignInSaysItIsNotAvailableInThePlayersLanguage) {
 
   Tap("CanvasSettings/Window/SectionProfile/PlayerCard/ButtonLogin");
   EXPECT_TRUE(sc->PopupGPGS->activeSelf());
-  EXPECT_EQ(sc->T_Popup->text, tm->TranslatedText[124]);
+  EXPECT_EQ(sc->T_Popup->text, tm->TranslatedText[211]);
   EXPECT_TRUE(sc->ButtonLogin->activeSelf());  // still there to try again
   // Back closes the notice first, then the screen.
   Input::SimulateKeyDown(KeyCode::Escape);
