@@ -208,7 +208,7 @@ TEST_F(SettingsTest, SignInSaysItIsNotAvailableInThePlayersLanguage) {
 
   sm->WhenLanguageManuallyChanged(5);
   sc->OnLoginClick();
-  EXPECT_EQ(sc->T_Popup->text, "Не удалось войти в Play Games");
+  EXPECT_EQ(sc->T_Popup->text, "Вход пока недоступен.");
   sc->CloseSettings();
   sc->OpenSettings();
   EXPECT_EQ(sc->T_Name->text, "Гость");
