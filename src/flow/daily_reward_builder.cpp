@@ -4,6 +4,7 @@
 
 #include "flow/daily_reward_art.h"
 #include "flow/daily_reward_manager.h"
+#include "flow/record_effect.h"
 #include "flow/ring_animation.h"
 #include "localization/dynamic_translation.h"
 #include "localization/translation_elements_list.h"
@@ -39,23 +40,6 @@ Button* TranslatedButton(const std::string& name, Transform* parent, int id, Col
   return b;
 }
 
-// The collection effect, unless the scene has its own.
-void RegisterCollectEffect() {
-  if (Resources::Has("BestRecord")) return;
-  Resources::Register("BestRecord", [] {
-    Image* ring = UiFactory::CreateImage("BestRecord", nullptr, UiSprites::Ring(128, 10), UiTheme::Gold());
-    ring->rectTransform()->sizeDelta = {170, 170};
-    ring->raycastTarget = false;
-    Ring_Animation* anim = ring->gameObject()->AddComponent<Ring_Animation>();
-    anim->Im = ring;
-    anim->MaxScale = 1.5f;
-    anim->SpeedScale = 0.6f;
-    anim->SpeedColor = 1.5f;
-    anim->LifeSpan = 1.0f;
-    Destroy(ring->gameObject(), 2.5f);
-    return ring->gameObject();
-  });
-}
 
 DailyRewardButton* BuildCard(Transform* parent, DailyRewardManager* m, int i) {
   Image* face = UiFactory::CreateImage("Day_" + std::to_string(i + 1), parent, m->SInActive, Color::White(), Image::Type::Sliced);
@@ -118,7 +102,7 @@ DailyRewardButton* BuildCard(Transform* parent, DailyRewardManager* m, int i) {
 }  // namespace
 
 GameObject* BuildDailyRewardPopup() {
-  RegisterCollectEffect();
+  RegisterRecordEffect();
   Canvas* canvas = UiFactory::CreateCanvas("DailyRewardCanvas", kDailyRewardSortOrder);
   GameObject* root = canvas->gameObject();
   DailyRewardManager* m = root->AddComponent<DailyRewardManager>();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/maximum_level_manager.h"
+#include "flow/record_effect.h"
 #include "flow/ring_animation.h"
 #include "flow/shine_script.h"
 #include "flow/show_coins.h"
@@ -355,25 +356,9 @@ void BuildPauseButton(UI_Manager* um) {
 
 }  // namespace
 
-void RegisterCourseRecordEffect() {
-  if (Resources::Has("BestRecord")) return;
-  Resources::Register("BestRecord", [] {
-    Image* ring = UiFactory::CreateImage("BestRecord", nullptr, UiSprites::Ring(128, 10), UiTheme::Gold());
-    ring->rectTransform()->sizeDelta = {150, 150};
-    ring->raycastTarget = false;
-    Ring_Animation* anim = ring->gameObject()->AddComponent<Ring_Animation>();
-    anim->Im = ring;
-    anim->MaxScale = 1.35f;
-    anim->SpeedScale = 0.5f;
-    anim->SpeedColor = 1.5f;
-    anim->LifeSpan = 1.0f;
-    Destroy(ring->gameObject(), 3.0f);
-    return ring->gameObject();
-  });
-}
 
 void BuildCourseScreens(UI_Manager* um) {
-  RegisterCourseRecordEffect();
+  RegisterRecordEffect();
   // A course opened directly never passed the menu, which counts the shipped courses.
   if (int n = MaximumLevelManager::CountShippedCourses(Application::assetDir() + "/courses"); n > 0)
     MaximumLevelManager::MaxTotalLevels = n;

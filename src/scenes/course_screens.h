@@ -8,7 +8,5 @@ namespace game {
 class UI_Manager;
 
 void BuildCourseScreens(UI_Manager* um);
-// The gold ring that marks a new record ("BestRecord"); registered once per run.
-void RegisterCourseRecordEffect();
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "flow/exit_popup.h"
 #include "flow/level_button_detail.h"
 #include "flow/level_panel_selection.h"
+#include "flow/record_effect.h"
 #include "flow/main_menu_ui.h"
 #include "flow/maximum_level_manager.h"
 #include "flow/ring_animation.h"
@@ -269,22 +270,6 @@ GameObject* CreateModeMarker(Transform* button) {
   return frame->gameObject();
 }
 
-void RegisterRecordEffect() {
-  if (Resources::Has("BestRecord")) return;
-  Resources::Register("BestRecord", [] {
-    Image* ring = UiFactory::CreateImage("BestRecord", nullptr, UiSprites::Ring(128, 10), UiTheme::Gold());
-    ring->rectTransform()->sizeDelta = {150, 150};
-    ring->raycastTarget = false;
-    Ring_Animation* anim = ring->gameObject()->AddComponent<Ring_Animation>();
-    anim->Im = ring;
-    anim->MaxScale = 1.35f;
-    anim->SpeedScale = 0.5f;
-    anim->SpeedColor = 1.5f;
-    anim->LifeSpan = 1.0f;
-    Destroy(ring->gameObject(), 3.0f);
-    return ring->gameObject();
-  });
-}
 
 Level_Button_Detail* CreateLevelButton(Transform* content, int level, Main_Menu_UI* menu) {
   Image* tile = UiFactory::CreateImage("Level_" + std::to_string(level), content, menu->SUnlocked, Color::White());

@@ -1,6 +1,7 @@
 // The level manager's rewards, records, budgets, continues, double reward, buttons and pause.
 #include <gtest/gtest.h>
 
+#include "flow/record_effect.h"
 #include "localization/dynamic_translation.h"
 #include "services/analytics_manager.h"
 #include "scenes/course_screens.h"
@@ -103,7 +104,7 @@ TEST_F(UiManager, FixedShotsRecordOnlyWhenStrictlyFewer) {
     PlayerPrefs::UseMemoryStore();
     if (c.stored) PlayerPrefs::SetInt(BestShotsKey(8), c.stored);
     Engine e;
-    RegisterCourseRecordEffect();
+    RegisterRecordEffect();
     Bench bench;
     bench.Open(e, {8});
     bench.um->ShotsRequired = c.shots;
@@ -132,7 +133,7 @@ TEST_F(UiManager, TimeTrialRecordOnlyWhenStrictlyFaster) {
     PlayerPrefs::UseMemoryStore();
     if (c.stored > 0) PlayerPrefs::SetFloat(BestTimeKey(4), c.stored);
     Engine e;
-    RegisterCourseRecordEffect();
+    RegisterRecordEffect();
     Bench bench;
     bench.Open(e, {4, 1});
     bench.um->T_Elapsed = c.elapsed;
