@@ -21,6 +21,7 @@
 #include "gameplay/skins_container.h"
 #include "gameplay/start_game.h"
 #include "gameplay/swipe_touch_area.h"
+#include "localization/dynamic_translation.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sounds.h"
 #include "platform/core/core.h"
@@ -241,6 +242,12 @@ struct Hud {
   Canvas* powerups = nullptr;
 };
 
+// Text id in the player's language; the English wording when there is no table.
+std::string Tr(int id, const char* english) {
+  std::string t = DynamicTranslation::TranslateTextOnIndex(id);
+  return t.empty() ? english : t;
+}
+
 Canvas* SubCanvas(GameObject* go, int order) {
   Canvas* c = go->AddComponent<Canvas>();
   c->overrideSorting = true;
@@ -256,6 +263,11 @@ Text* Pill(const std::string& name, Transform* parent, Vector2 anchor, Vector2 p
   Text* t = UiFactory::CreateText("Label", panel->transform(), "", fontSize, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   t->rectTransform()->Stretch(14, 4, 14, 4);
   t->shadow = true;
+  // Longer words in other languages shrink to one line instead of spilling out of the pill.
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 14;
+  t->resizeTextMaxSize = t->fontSize;
   return t;
 }
 
@@ -319,7 +331,7 @@ void PowerSlider(Transform* parent, bool left, Slider** slider, CanvasGroup** gr
   Text* pct = Pill("Readout", root->transform(), {0.5f, 1.0f}, {0, 4}, {92, 50}, 30);
   pct->text = "00";
   *readout = pct;
-  Text* label = UiFactory::CreateText("Label", root->transform(), "POWER", 18, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  Text* label = UiFactory::CreateText("Label", root->transform(), Tr(139, "Power"), 18, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   label->rectTransform()->Place({0.5f, 0.0f}, {0, -44}, {120, 26});
   label->shadow = true;
 }
@@ -405,10 +417,14 @@ Hud BuildHud() {
 
   // How to strike, for whoever has not found it yet.
   RectTransform* hint = UiFactory::CreatePanel("Strike_Hint", gizmos->transform(), Color(0.06f, 0.1f, 0.18f, 0.55f), 20, false);
-  hint->Place({0.0f, 0.0f}, {250, 40}, {420, 40});
-  Text* ht = UiFactory::CreateText("Text", hint->transform(), "Slide POWER up, let go to strike", 22, UiTheme::TextLight(),
+  hint->Place({0.0f, 0.0f}, {300, 40}, {520, 44});
+  Text* ht = UiFactory::CreateText("Text", hint->transform(), Tr(144, "Pull the power slider and let go to strike the ball."), 22, UiTheme::TextLight(),
                                    TextAnchor::MiddleCenter, true);
   ht->rectTransform()->Stretch(10, 2, 10, 2);
+  ht->horizontalOverflow = HorizontalWrapMode::Overflow;
+  ht->resizeTextForBestFit = true;
+  ht->resizeTextMinSize = 12;
+  ht->resizeTextMaxSize = ht->fontSize;
 
   RectTransform* tray = UiFactory::CreateRect("Powerups", gizmos->transform());
   tray->Stretch();
@@ -425,7 +441,7 @@ Hud BuildHud() {
   // The offer of extra shots.
   RectTransform* offer = UiFactory::CreatePanel("ExtraShotsPrompt", root, UiTheme::Panel(), UiTheme::kPanelRadius, true);
   offer->Place({0.5f, 0.5f}, {0, 40}, {520, 220});
-  Text* ot = UiFactory::CreateText("Text", offer->transform(), "Only 2 shots left!\nWatch a video for 3 extra shots?", UiTheme::kBodySize,
+  Text* ot = UiFactory::CreateText("Text", offer->transform(), Tr(153, "Only 2 shots left!") + "\n" + Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize,
                                    UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   ot->rectTransform()->Place({0.5f, 1.0f}, {0, -70}, {480, 100});
   Button* close = UiFactory::CreateButton("Close", offer->transform(), "No thanks", UiTheme::Secondary());
@@ -452,22 +468,25 @@ Hud BuildHud() {
   h.overlay = overlay->gameObject();
   auto tip = [&](const std::string& name, const std::string& text, Button** ok) {
     RectTransform* card = UiFactory::CreatePanel(name, tips->transform(), UiTheme::PanelLight(), UiTheme::kPanelRadius, true);
-    card->Place({0.5f, 0.5f}, {0, 150}, {620, ok ? 190.0f : 120.0f});
+    card->Place({0.5f, 0.5f}, {0, 150}, {620, ok ? 200.0f : 120.0f});
     Text* t = UiFactory::CreateText("Text", card->transform(), text, UiTheme::kBodySize, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
-    t->rectTransform()->Stretch(24, ok ? 84.0f : 16.0f, 24, 16);
+    t->rectTransform()->Stretch(24, ok ? 100.0f : 16.0f, 24, 12);
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 14;
+    t->resizeTextMaxSize = t->fontSize;
     if (ok) {
-      *ok = UiFactory::CreateButton("OK", card->transform(), "Next", UiTheme::Accent());
-      (*ok)->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 48}, {180, 60});
+      *ok = UiFactory::CreateButton("OK", card->transform(), Tr(22, "NEXT"), UiTheme::Accent());
+      (*ok)->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 44}, {200, 60});
     }
     return card->gameObject();
   };
-  GameObject* sh = tip("Tip_Swipe_H", "Swipe left or right to aim", &h.tipSwipeHOk);
+  GameObject* sh = tip("Tip_Swipe_H", Tr(140, "Swipe left or right to turn the view."), &h.tipSwipeHOk);
   h.tipSwipeH = SubCanvas(sh, 3);
-  GameObject* sv = tip("Tip_Swipe_V", "Swipe up or down to tilt the view", &h.tipSwipeVOk);
+  GameObject* sv = tip("Tip_Swipe_V", Tr(141, "Swipe up or down to tilt the view."), &h.tipSwipeVOk);
   h.tipSwipeV = SubCanvas(sv, 3);
-  h.tipButtonsH = tip("Tip_Buttons_H", "Hold < or > to aim", &h.tipButtonsHOk);
-  h.tipButtonsV = tip("Tip_Buttons_V", "Hold ^ or v to tilt the view", &h.tipButtonsVOk);
-  h.tipShoot = tip("Tip_Shoot", "Drag the power slider up, then let go to strike", nullptr);
+  h.tipButtonsH = tip("Tip_Buttons_H", Tr(142, "Tap the arrows to turn the view."), &h.tipButtonsHOk);
+  h.tipButtonsV = tip("Tip_Buttons_V", Tr(143, "Tap up or down to tilt the view."), &h.tipButtonsVOk);
+  h.tipShoot = tip("Tip_Shoot", Tr(144, "Pull the power slider and let go to strike the ball."), nullptr);
 
   // The opening overlay, above everything.
   Canvas* blackCanvas = UiFactory::CreateCanvas("Canvas_Black", 20);
