@@ -365,21 +365,15 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* rb, const std::unordered_map<const
   else b->activate(true);
 }
 
-void PhysicsWorld::Impl::BuildStatic(Collider* c) {
-  auto proxy = std::make_unique<BodyProxy>();
-  BodyProxy* p = proxy.get();
-  p->kind = BodyProxy::Kind::Static;
-  p->world = owner;
-  p->layer = c->gameObject()->layer();
-  ProxyChild ch;
-  ch.collider = c;
-  ch.desc = c->shapeDesc();
-  ch.scale = ScaleOf(c->transform());
-  ch.material = MaterialValues::Of(c->sharedMaterial.get());
+// Builds c's shape as p's one child (an empty shape when none can be made) and links c to p.
+// Only solid colliders carry the radii the rolling-contact fix and CCD read.
+void PhysicsWorld::Impl::AttachSingleShape(BodyProxy* p, Collider* c, ProxyChild ch, bool contactRadii) {
   BuiltShape built = BuildColliderShape(ch.desc, ch.scale, false, cookCache);
   ReportProblem(c, built.problem);
-  ch.rollRadius = built.rollRadius;
-  ch.innerRadius = built.innerRadius;
+  if (contactRadii) {
+    ch.rollRadius = built.rollRadius;
+    ch.innerRadius = built.innerRadius;
+  }
   p->shape = built.shape;
   if (built.owned) p->shapes.push_back(std::move(built.owned));
   if (built.mesh) p->meshes.push_back(built.mesh);
@@ -391,6 +385,20 @@ void PhysicsWorld::Impl::BuildStatic(Collider* c) {
   c->child_ = 0;
   c->proxy_ = p;
   p->children.push_back(ch);
+}
+
+void PhysicsWorld::Impl::BuildStatic(Collider* c) {
+  auto proxy = std::make_unique<BodyProxy>();
+  BodyProxy* p = proxy.get();
+  p->kind = BodyProxy::Kind::Static;
+  p->world = owner;
+  p->layer = c->gameObject()->layer();
+  ProxyChild ch;
+  ch.collider = c;
+  ch.desc = c->shapeDesc();
+  ch.scale = ScaleOf(c->transform());
+  ch.material = MaterialValues::Of(c->sharedMaterial.get());
+  AttachSingleShape(p, c, ch, true);
 
   btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, p->shape, btVector3(0, 0, 0));
   auto body = std::make_unique<btRigidBody>(info);
@@ -436,19 +444,7 @@ void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
   ch.scale = ScaleOf(c->transform());
   ch.material = MaterialValues::Of(c->sharedMaterial.get());
   if (rb) RelativePose(c->transform(), rb->transform(), ch.relPosition, ch.relRotation);
-  BuiltShape built = BuildColliderShape(ch.desc, ch.scale, false, cookCache);
-  ReportProblem(c, built.problem);
-  p->shape = built.shape;
-  if (built.owned) p->shapes.push_back(std::move(built.owned));
-  if (built.mesh) p->meshes.push_back(built.mesh);
-  if (!p->shape) {
-    p->shapes.push_back(std::make_unique<btEmptyShape>());
-    p->shape = p->shapes.back().get();
-  }
-  p->shapeOffset = btTransform(btQuaternion::getIdentity(), ToBt(built.offset));
-  c->child_ = 0;
-  c->proxy_ = p;
-  p->children.push_back(ch);
+  AttachSingleShape(p, c, ch, false);
   ReadPose(c->transform(), p->position, p->rotation, nullptr);
 
   auto object = std::make_unique<btCollisionObject>();

@@ -63,6 +63,7 @@ struct PhysicsWorld::Impl {
   void BuildBody(Rigidbody* rb, const std::unordered_map<const Collider*, Rigidbody*>& owners);
   void BuildStatic(Collider* c);
   void BuildTrigger(Collider* c, Rigidbody* owner);
+  void AttachSingleShape(BodyProxy* p, Collider* c, ProxyChild ch, bool contactRadii);
   void DestroyProxy(BodyProxy* p);
   void AddToWorld(BodyProxy* p);
   void RemoveFromWorld(BodyProxy* p);

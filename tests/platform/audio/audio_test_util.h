@@ -10,25 +10,9 @@
 #include <vector>
 
 #include "platform/core/debug.h"
+#include "tests/support/temp_dir.h"
 
 namespace qf::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qf-audio-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // Collects log lines while alive.
 class LogCapture {
