@@ -17,6 +17,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "scenes/scenes.h"
+#include "tests/support/screenshots.h"
 
 using namespace qf;
 using namespace game;
@@ -63,15 +64,7 @@ class MenuFlow : public ::testing::Test {
     Input::SimulateTouchEnd(0);
     engine.RunFrames(1);
   }
-  void Shot(const std::string& name) {
-    if (!render) return;
-    engine.RunFrames(1);
-    const char* d = std::getenv("QF_SCREENSHOT_DIR");
-    std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "quillfen-screens").string();
-    std::filesystem::create_directories(dir);
-    std::string error;
-    EXPECT_TRUE(render->SaveScreenshot(dir + "/" + name + ".png", &error)) << error;
-  }
+  void Shot(const std::string& name) { qf::testing::SaveScreenshot(engine, render, name); }
   Engine engine;
   RenderSystem* render = nullptr;
 };

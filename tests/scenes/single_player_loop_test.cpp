@@ -19,6 +19,7 @@
 #include "scenes/scenes.h"
 #include "rewards/ad_rewarded.h"
 #include "settings/settings_canvas.h"
+#include "tests/support/screenshots.h"
 
 using namespace qf;
 using namespace game;
@@ -72,15 +73,7 @@ class SinglePlayerLoop : public ::testing::Test {
     GameObject* camUi = GameObject::FindWithTag("Cam_UI");
     return camUi ? camUi->GetComponent<UI_Manager>() : nullptr;
   }
-  void Shot(const std::string& name) {
-    if (!render) return;
-    engine.RunFrames(1);
-    const char* d = std::getenv("QF_SCREENSHOT_DIR");
-    std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "quillfen-screens").string();
-    std::filesystem::create_directories(dir);
-    std::string error;
-    EXPECT_TRUE(render->SaveScreenshot(dir + "/" + name + ".png", &error)) << error;
-  }
+  void Shot(const std::string& name) { qf::testing::SaveScreenshot(engine, render, name); }
   Engine engine;
   RenderSystem* render = nullptr;
 };
