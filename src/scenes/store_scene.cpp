@@ -374,16 +374,16 @@ void BuildStoreScene() {
   Button* back = ButtonOf("Back", root, kTextBack, UiTheme::Secondary(), {0, 1}, {0, 0}, {180, 68});
   back->rectTransform()->Place({0, 1}, {24, -16}, {180, 68}, {0, 1});
   On(back, store, &Store_Script::OnClick_MainMenu);
-  Text* title = CreateLabel("Title", root, kTextStore, 50, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
-  title->rectTransform()->Place({0.5f, 1}, {0, -14}, {520, 72}, {0.5f, 1});
-  title->shadow = true;
-  title->outline = true;
-  title->outlineColor = Color::Hex(0x7A3B12, 0.9f);
-  title->outlineWidth = 2.0f;
   CreateCoinCounter(root);
   Button* settingsButton = ButtonOf("Settings", root, kTextSettings, UiTheme::PanelLight(), {1, 1}, {0, 0}, {210, 64}, 26);
   settingsButton->rectTransform()->Place({1, 1}, {-276, -18}, {210, 64}, {1, 1});
   On(settingsButton, store, &Store_Script::OnClick_Settings);
+  Text* title = CreateLabel("Title", root, kTextStore, 50, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
+  FitBetween(title->rectTransform(), back->rectTransform(), settingsButton->rectTransform(), -14, 72);
+  title->shadow = true;
+  title->outline = true;
+  title->outlineColor = Color::Hex(0x7A3B12, 0.9f);
+  title->outlineWidth = 2.0f;
 
   // The four section tabs.
   Ref<Image>* headImages[] = {&store->ImHeader_Balls, &store->ImHeader_Tracks, &store->ImHeader_Powerups, &store->ImHeader_Flags};
