@@ -1,34 +1,22 @@
 #include "platform/prefs/prefs_store.h"
 
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/debug.h"
+#include "platform/core/set_aside.h"
 
 namespace qf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string LocalStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 // Renames every file of a damaged store to <file>.corrupt-<stamp> (with -2, -3... when a
 // name is taken) and removes the scratch files. Nothing holding data is ever deleted.
 bool MoveAside(const std::vector<std::string>& files, const std::vector<std::string>& scratch,
                std::string* mainTarget, std::string* error) {
-  std::string suffix = ".corrupt-" + LocalStamp();
+  const std::string suffix = SetAsideSuffix(files[0]);
   std::error_code ec;
-  for (int n = 2; fs::exists(files[0] + suffix, ec); ++n) {
-    suffix = ".corrupt-" + LocalStamp() + "-" + std::to_string(n);
-  }
   for (size_t i = 0; i < files.size(); ++i) {
     if (!fs::exists(files[i], ec)) continue;
     fs::rename(files[i], files[i] + suffix, ec);
