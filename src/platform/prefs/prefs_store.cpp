@@ -76,6 +76,9 @@ bool PrefsStore::Open(const std::string& path, std::string* error, PrefsBackendK
     loaded.clear();
     result = backend->Load(loaded, &message);
     if (result == PrefsBackend::LoadResult::Damaged) result = PrefsBackend::LoadResult::Failed;
+  } else if (result == PrefsBackend::LoadResult::Ok && !message.empty()) {
+    Debug::LogWarning("preferences: " + path + ": " + message + "; they read as their defaults");
+    message.clear();
   }
   if (result == PrefsBackend::LoadResult::Failed) return fail("cannot open " + path + ": " + message);
 
@@ -83,6 +86,24 @@ bool PrefsStore::Open(const std::string& path, std::string* error, PrefsBackendK
   changed_.clear();
   backend_ = std::move(backend);
   path_ = path;
+  return true;
+}
+
+bool PrefsStore::ReadOnly(const std::string& path, PrefsMap* values, std::string* error) {
+  std::unique_ptr<PrefsBackend> backend = MakeSqliteBackend(path, /*readOnly=*/true);
+  std::string message;
+  PrefsMap loaded;
+  PrefsBackend::LoadResult result = backend->Load(loaded, &message);
+  if (result == PrefsBackend::LoadResult::Damaged) {
+    if (error) *error = path + " is damaged (" + message + "); the game will set it aside when it next starts";
+    return false;
+  }
+  if (result == PrefsBackend::LoadResult::Failed) {
+    if (error) *error = "cannot open " + path + ": " + message;
+    return false;
+  }
+  if (!message.empty()) Debug::LogWarning("preferences: " + path + ": " + message);
+  *values = std::move(loaded);
   return true;
 }
 
