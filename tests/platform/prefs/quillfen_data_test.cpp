@@ -61,6 +61,8 @@ TEST_F(QuillfenDataTest, CommandLineErrorsExitWith2AndChangeNothing) {
       {{"frobnicate"}, 2},
       {{"--bogus", "dump"}, 2},
       {{"--data-dir"}, 2},
+      {{"--data-dir", "", "dump"}, 2},
+      {{"--data-dir=", "dump"}, 2},
       {In({"get"}), 2},
       {In({"dump", "extra"}), 2},
       {In({"set", "Credits", "int"}), 2},
