@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/audio/synth/synth.h"
-#include "gameplay/bot/autoplay.h"
+#include "tools/bot/autoplay.h"
 #include "platform/core/core.h"
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"

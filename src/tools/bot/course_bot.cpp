@@ -1,11 +1,11 @@
-#include "gameplay/bot/course_bot.h"
+#include "tools/bot/course_bot.h"
 
 #include <cstdio>
 
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
-#include "gameplay/bot/shot_lab.h"
-#include "gameplay/bot/shot_planner.h"
+#include "tools/bot/shot_lab.h"
+#include "tools/bot/shot_planner.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
@@ -54,8 +54,32 @@ bool Course_Bot::Ready() const {
   return live && live->gameObject()->activeInHierarchy() && live->IsInteractable();
 }
 
+bool Course_Bot::ResultOnScreen() const {
+  UI_Manager* um = UM.get();
+  if (!um) return true;
+  if (um->ScreenType == UI_Manager::Screen_Type::LevelComplete)
+    return um->Panel_Level_Completed && um->Panel_Level_Completed->activeInHierarchy();
+  if (um->ScreenType == UI_Manager::Screen_Type::LevelFail)
+    return um->Panel_Level_Failed && um->Panel_Level_Failed->activeInHierarchy();
+  // Still in play: a result may be on its way (the ball is dropping into the cup), else the bot
+  // gave up and nothing more will come on screen.
+  Input_Control* ic = IC.get();
+  return !ic || !ic->IsCompleted || Time::unscaledTime() - doneAt_ > 10.0f;
+}
+
+void Course_Bot::QuitAfterResult() {
+  if (!ResultOnScreen()) return;
+  if (resultSince_ < 0.0f) resultSince_ = Time::unscaledTime();
+  if (Time::unscaledTime() - resultSince_ < 1.0f) return;
+  QuitWhenDone = false;
+  Application::Quit(0);
+}
+
 void Course_Bot::Update() {
-  if (done_) return;
+  if (done_) {
+    if (QuitWhenDone) QuitAfterResult();
+    return;
+  }
   Input_Control* ic = IC.get();
   if (!ic || !UM) {
     Finish("no shot controller in the scene");
@@ -139,6 +163,7 @@ void Course_Bot::Update() {
 
 void Course_Bot::Finish(const std::string& note) {
   done_ = true;
+  doneAt_ = Time::unscaledTime();
   phase_ = Phase::Finished;
   report_.seconds = Time::time() - startTime_;
   report_.note = note;
@@ -151,7 +176,6 @@ void Course_Bot::Finish(const std::string& note) {
     std::fflush(stdout);
   }
   if (!report_.holed && !note.empty()) Debug::Log("course bot: " + note);
-  if (QuitWhenDone) Application::Quit(0);
 }
 
 }  // namespace game
