@@ -71,7 +71,8 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       return 2;
     }
     if (game.setup && !game.setup(engine, cl, &error)) {
-      std::fprintf(stderr, "%s: %s (see --help)\n", game.program.c_str(), error.c_str());
+      // An empty message: the game has said what is wrong itself.
+      if (!error.empty()) std::fprintf(stderr, "%s: %s (see --help)\n", game.program.c_str(), error.c_str());
       ShutdownPlatformSystems(engine);
       PlayerPrefs::Close();
       Debug::CloseLogFile();
@@ -108,9 +109,10 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       }
       if (!headless && !Application::hasGraphics()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    exitCode = Application::exitCode();
-    if (cl.Has("screenshot") && !SaveScreenshot(engine, cl.Text("screenshot"))) exitCode = exitCode ? exitCode : 1;
+    const bool screenshotFailed = cl.Has("screenshot") && !SaveScreenshot(engine, cl.Text("screenshot"));
     if (game.shutdown) game.shutdown(engine);
+    exitCode = Application::exitCode();  // the game's shutdown may still decide it
+    if (screenshotFailed && exitCode == 0) exitCode = 1;
     PlayerPrefs::Save();
     ShutdownPlatformSystems(engine);
   }

@@ -103,6 +103,11 @@ void Course_Bot::Update() {
   switch (phase_) {
     case Phase::WaitReady:
       if (!Ready()) return;
+      if (MaxStrikes > 0 && report_.strikes >= MaxStrikes) {
+        report_.strikeLimit = true;
+        Finish("stopped after " + std::to_string(report_.strikes) + " strikes");
+        return;
+      }
       {
         Vector3 from = ic->Ball->position();
         // The last shot went elsewhere than its trial said (a moving part, a fall): not again.

@@ -26,6 +26,7 @@ class Course_Bot : public qf::Component {
     bool holed = false;
     int strikes = 0;
     float seconds = 0.0f;
+    bool strikeLimit = false;  // stopped after MaxStrikes strikes, the level still going
     std::string note;  // why the run ended when the ball was not holed
     std::string Json() const;
   };
@@ -37,6 +38,7 @@ class Course_Bot : public qf::Component {
   bool QuitWhenDone = false;
   bool PrintJson = false;          // print the report as one JSON line, else a readable line
   bool Print = true;
+  int MaxStrikes = -1;             // stop once this many strikes have come to rest (-1: no limit)
 
   bool done() const { return done_; }
   const Report& report() const { return report_; }
