@@ -4,13 +4,14 @@
 
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
-#include "tools/bot/shot_lab.h"
-#include "tools/bot/shot_planner.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/slider.h"
 #include "playerdata/player_keys.h"
+#include "tools/bot/shot_lab.h"
+#include "tools/bot/shot_planner.h"
+#include "tutorial/instruction_manager.h"
 
 namespace game {
 using namespace qf;
@@ -50,6 +51,11 @@ bool Course_Bot::Ready() const {
   Input_Control* ic = IC.get();
   if (!ic || !ic->Ball || !ic->BallR || !ic->Ball_Follower || ic->IsCompleted || ic->Do_Check) return false;
   if (!ic->BallR->IsSleeping() || ic->BallR->isKinematic()) return false;
+  // A player does not strike past a tip that asks to turn or tilt the view first; the strike tip
+  // is passed by striking.
+  if (auto* im = ic->GetComponent<Instruction_Manager>();
+      im && im->isInstructionShowing && !(im->Tip_Shoot && im->Tip_Shoot->activeInHierarchy()))
+    return false;
   Slider* live = ic->LiveSlider();
   return live && live->gameObject()->activeInHierarchy() && live->IsInteractable();
 }
