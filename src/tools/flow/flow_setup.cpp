@@ -14,9 +14,10 @@ std::vector<OptionSpec> FlowOptions() {
   using K = OptionSpec::Kind;
   return {
       {"flow", K::Text, "FILE", "play the steps of a flow file (YAML) like a player, exit 0 when all pass, 1 when one fails"},
-      {"flow-out", K::Text, "DIR", "with --flow: folder for its screenshots (default: the current folder)"},
+      {"flow-out", K::Text, "DIR", "with --flow: folder for its screenshots (default: the current folder)", -1e300, 1e300, {},
+       {"flow"}},
       {"flow-timeout", K::Float, "S", "with --flow: fail a flow still running after S seconds of game time (default 600)", 1.0,
-       1e6},
+       1e6, {}, {"flow"}},
       {"record-flow", K::Text, "FILE", "write what the player does in this run as a flow file"},
   };
 }
