@@ -34,6 +34,7 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"analytics-stdout", OptionSpec::Kind::Flag, "", "also print every analytics event to standard output"});
   def.options.push_back({"from-notification", OptionSpec::Kind::Flag, "", "start as if opened from the reminder notification"});
   for (auto& o : FlowOptions()) def.options.push_back(o);
+  def.check = [](const qf::CommandLine& cl) { return CheckFlows(cl); };
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
     if (!SetUpFlows(engine, cl)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));

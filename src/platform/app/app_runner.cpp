@@ -57,6 +57,7 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     return 0;
   }
 
+  if (game.check && !game.check(cl)) return 2;
   if (!DataDir::Init(cl.Text("data-dir"), &error)) {
     std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
     return 2;

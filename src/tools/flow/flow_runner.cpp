@@ -71,6 +71,15 @@ void FlowRunner::OnFrameBegin() {
 
 void FlowRunner::OnGameEnded() {
   if (finished_) return;
+  // A tap whose finger is already up has done its work (it may be the one that quit the game).
+  const FlowStep::Kind k = step_ < flow_.steps.size() ? flow_.steps[step_].kind : FlowStep::Kind::Wait;
+  if ((k == FlowStep::Kind::TapOn || k == FlowStep::Kind::LongPress) && (finger_ == Finger::Up || finger_ == Finger::Settle)) {
+    ++step_;
+    if (step_ >= flow_.steps.size()) {
+      Pass();
+      return;
+    }
+  }
   Fail("the game ended before the flow did");
 }
 

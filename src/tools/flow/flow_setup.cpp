@@ -22,6 +22,15 @@ std::vector<OptionSpec> FlowOptions() {
   };
 }
 
+bool CheckFlows(const qf::CommandLine& cl) {
+  if (!cl.Has("flow")) return true;
+  Flow flow;
+  std::string error;
+  if (LoadFlowFile(cl.Text("flow"), &flow, &error)) return true;
+  std::fprintf(stderr, "quillfen: invalid flow: %s\n", error.c_str());
+  return false;
+}
+
 bool SetUpFlows(qf::Engine& engine, const qf::CommandLine& cl) {
   if (cl.Has("flow")) {
     Flow flow;

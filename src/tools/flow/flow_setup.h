@@ -15,6 +15,8 @@ class Engine;
 namespace game {
 
 std::vector<qf::OptionSpec> FlowOptions();
+// Reads the --flow file: false (after printing why) when it cannot run.
+bool CheckFlows(const qf::CommandLine& cl);
 // False when the run must not start: the reason has been printed.
 bool SetUpFlows(qf::Engine& engine, const qf::CommandLine& cl);
 // At the end of the run: a flow cut short fails, a recording is written.
