@@ -4,6 +4,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/image.h"
+#include "playerdata/achievement_holder.h"
+#include "playerdata/gpgs_manager.h"
 #include "playerdata/player_keys.h"
 #include "powerups/powerup_jump_inuse.h"
 #include "powerups/powerup_laser_inuse.h"
@@ -20,7 +22,12 @@ bool TakeFromStock(const char* key) {
   if (n <= 0) return false;
   PlayerPrefs::SetInt(key, n - 1);
   PlayerPrefs::Save();
+  if (GPGS_Manager* gm = Engine::Current().FindObjectOfType<GPGS_Manager>()) gm->AutoSave_Data();
   return true;
+}
+
+void ReportUse() {
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_PowerUpUse_Incremental();
 }
 
 // Counts T down; true once, on the frame it runs out.
@@ -71,6 +78,7 @@ void Powerup_Jump_InUse::CheckForJump() {
   if (!isActive || !Ball || !AllowedJump || !Moving(Ball.get())) return;
   Ball->AddForce(Vector3(0.0f, JumpForce, 0.0f), ForceMode::VelocityChange);
   AllowedJump = false;
+  ReportUse();
 }
 
 void Powerup_Stop_InUse::StartStop() {
@@ -95,6 +103,7 @@ void Powerup_Stop_InUse::Update() {
 void Powerup_Stop_InUse::CheckForStop() {
   if (!isActive || !Ball) return;
   AllowedStop = false;
+  ReportUse();
   Rigidbody* rb = Ball.get();
   FreezeBody(rb);
   ReleaseBody(rb);
@@ -110,6 +119,7 @@ void Powerup_Laser_InUse::StartLaser() {
   T = MaxTime;
   LaserDuration = static_cast<int>(MaxTime);
   if (IC) IC->EnablePredctinoLine();
+  ReportUse();
 }
 
 void Powerup_Laser_InUse::Update() {
