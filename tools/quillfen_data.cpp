@@ -216,24 +216,37 @@ int main(int argc, char** argv) {
     return command == "dump" || command == "save-text" ? kOk : kMissing;
   }
   std::string error;
-  if (writes && !qf::DataDir::Init(dataDir, &error)) return Error(error, kStoreError);
+  auto storeError = [&](std::string message) {
+    if (message.find("locked") != std::string::npos) message += " (the game holds it while running; quit the game first)";
+    return Error(message, kStoreError);
+  };
 
+  // dump, get and save-text only read: nothing on disk is created, converted or set aside.
+  if (!writes) {
+    qf::PrefsMap values;
+    if (!qf::PrefsStore::ReadOnly(path, &values, &error)) return storeError(error);
+    if (command == "save-text") {
+      qf::PrefsStore copy;  // in memory
+      for (const auto& [key, value] : values) copy.Set(key, value);
+      std::cout << game::EncodeSaveText(game::DefaultSaveKeySet(), copy) << "\n";
+      return kOk;
+    }
+    if (command == "dump") {
+      nlohmann::json out = nlohmann::json::object();
+      for (const auto& [key, value] : values) out[key] = ValueJson(value);
+      std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+      return kOk;
+    }
+    auto it = values.find(args[0]);
+    if (it == values.end()) return kMissing;
+    std::cout << ValueText(it->second) << "\n";
+    return kOk;
+  }
+
+  if (!qf::DataDir::Init(dataDir, &error)) return Error(error, kStoreError);
   qf::PrefsStore store;
-  if (!store.Open(path, &error)) {
-    if (error.find("locked") != std::string::npos) error += " (the game holds it while running; quit the game first)";
-    return Error(error, kStoreError);
-  }
+  if (!store.Open(path, &error)) return storeError(error);
 
-  if (command == "dump") {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : store.All()) out[key] = ValueJson(value);
-    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return kOk;
-  }
-  if (command == "save-text") {
-    std::cout << game::EncodeSaveText(game::DefaultSaveKeySet(), store) << "\n";
-    return kOk;
-  }
   if (command == "apply-save-text") {
     game::DecodeReport r = game::DecodeSaveText(game::DefaultSaveKeySet(), saveText, store);
     for (const std::string& line : r.skipped) std::cerr << "quillfen-data: skipped entry " << line << "\n";
@@ -241,12 +254,6 @@ int main(int argc, char** argv) {
     store.Close();
     std::cout << "applied " << r.applied << " entries, skipped " << r.skipped.size() << "\n";
     return r.applied > 0 || r.skipped.empty() ? kOk : kUsage;
-  }
-  if (command == "get") {
-    std::optional<qf::PrefsValue> v = store.Get(args[0]);
-    if (!v) return kMissing;
-    std::cout << ValueText(*v) << "\n";
-    return kOk;
   }
 
   // set: a key keeps its type, so a typo in the type cannot hide the player's value from the game.

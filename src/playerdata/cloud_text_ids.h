@@ -4,36 +4,36 @@
 
 namespace game {
 
-constexpr int kTextSignInAccount = 212;
-constexpr int kTextSignInPassword = 213;
-constexpr int kTextSignInCreate = 214;
-constexpr int kTextSignInWrong = 215;
-constexpr int kTextSignInTaken = 216;
-constexpr int kTextSignInTooMany = 217;
-constexpr int kTextSignInRules = 218;
-constexpr int kTextSignInUnreachable = 219;
-constexpr int kTextSignInWorking = 220;
-constexpr int kTextSignInPrompt = 221;
-constexpr int kTextSignInFailed = 222;
-constexpr int kTextAchArcadeWin = 223;
-constexpr int kTextAchArcadeInARow = 224;
-constexpr int kTextAchArcadeFail = 225;
-constexpr int kTextAchArcadeFailRow = 226;
-constexpr int kTextAchDailyReward = 227;
-constexpr int kTextAchBallSkinFirst = 228;
-constexpr int kTextAchBallSkinAll = 229;
-constexpr int kTextAchTrackSkinFirst = 230;
-constexpr int kTextAchTrackSkinAll = 231;
-constexpr int kTextAchPowerUpBuy = 232;
-constexpr int kTextAchPowerUpUse = 233;
-constexpr int kTextAchBallFall = 234;
-constexpr int kTextAchMatchesPlayed = 235;
-constexpr int kTextAchMatchesWon = 236;
-constexpr int kTextAchMatchesInARow = 237;
-constexpr int kTextAchFirstOpenGame = 238;
-constexpr int kTextAchFirstOpenStore = 239;
-constexpr int kTextAchRewardVideos = 240;
-constexpr int kTextAchSignInToSee = 241;
-constexpr int kTextAchUnlockedCount = 242;
+constexpr int kTextSignInAccount = 220;
+constexpr int kTextSignInPassword = 221;
+constexpr int kTextSignInCreate = 222;
+constexpr int kTextSignInWrong = 223;
+constexpr int kTextSignInTaken = 224;
+constexpr int kTextSignInTooMany = 225;
+constexpr int kTextSignInRules = 226;
+constexpr int kTextSignInUnreachable = 227;
+constexpr int kTextSignInWorking = 228;
+constexpr int kTextSignInPrompt = 229;
+constexpr int kTextSignInFailed = 230;
+constexpr int kTextAchArcadeWin = 231;
+constexpr int kTextAchArcadeInARow = 232;
+constexpr int kTextAchArcadeFail = 233;
+constexpr int kTextAchArcadeFailRow = 234;
+constexpr int kTextAchDailyReward = 235;
+constexpr int kTextAchBallSkinFirst = 236;
+constexpr int kTextAchBallSkinAll = 237;
+constexpr int kTextAchTrackSkinFirst = 238;
+constexpr int kTextAchTrackSkinAll = 239;
+constexpr int kTextAchPowerUpBuy = 240;
+constexpr int kTextAchPowerUpUse = 241;
+constexpr int kTextAchBallFall = 242;
+constexpr int kTextAchMatchesPlayed = 243;
+constexpr int kTextAchMatchesWon = 244;
+constexpr int kTextAchMatchesInARow = 245;
+constexpr int kTextAchFirstOpenGame = 246;
+constexpr int kTextAchFirstOpenStore = 247;
+constexpr int kTextAchRewardVideos = 248;
+constexpr int kTextAchSignInToSee = 249;
+constexpr int kTextAchUnlockedCount = 250;
 
 }  // namespace game

@@ -251,6 +251,9 @@ std::string Tr(int id, const char* english) {
   return t.empty() ? english : t;
 }
 
+// Above every layer the tips rearrange (the swipe area goes up to 4 while a swipe tip shows).
+constexpr int kTipButtonOrder = 5;
+
 Canvas* SubCanvas(GameObject* go, int order) {
   Canvas* c = go->AddComponent<Canvas>();
   c->overrideSorting = true;
@@ -447,7 +450,7 @@ Hud BuildHud() {
   Text* ot = UiFactory::CreateText("Text", offer->transform(), Tr(153, "Only 2 shots left!") + "\n" + Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize,
                                    UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   ot->rectTransform()->Place({0.5f, 1.0f}, {0, -70}, {480, 100});
-  Button* close = UiFactory::CreateButton("Close", offer->transform(), "No thanks", UiTheme::Secondary());
+  Button* close = UiFactory::CreateButton("Close", offer->transform(), Tr(216, "No thanks"), UiTheme::Secondary());
   close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 52}, {220, 64});
   GameObject* offerGo = offer->gameObject();
   close->onClick.AddListener([ref = Ref<GameObject>(offerGo)] {
@@ -466,7 +469,7 @@ Hud BuildHud() {
   Canvas* tips = UiFactory::CreateCanvas("Canvas_Tips", 5);
   RectTransform* overlay = UiFactory::CreateRect("Overlay", tips->transform());
   overlay->Stretch();
-  overlay->gameObject()->AddComponent<Image>()->color = Color(0.0f, 0.0f, 0.05f, 0.35f);
+  overlay->gameObject()->AddComponent<Image>()->color = Color(0.0f, 0.0f, 0.05f, 0.55f);
   overlay->gameObject()->AddComponent<Canvas>()->overrideSorting = true;
   h.overlay = overlay->gameObject();
   auto tip = [&](const std::string& name, const std::string& text, Button** ok) {
@@ -480,6 +483,9 @@ Hud BuildHud() {
     if (ok) {
       *ok = UiFactory::CreateButton("OK", card->transform(), Tr(22, "NEXT"), UiTheme::Accent());
       (*ok)->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 44}, {200, 60});
+      // During a swipe tip the full-screen swipe area is raised above the tip so a swipe
+      // anywhere turns the view; the continue button sits above both so it still takes taps.
+      SubCanvas((*ok)->gameObject(), kTipButtonOrder);
     }
     return card->gameObject();
   };
@@ -702,6 +708,8 @@ void BuildCourseScene() {
   im->Tip_Buttons_H = hud.tipButtonsH;
   im->Tip_Buttons_V = hud.tipButtonsV;
   im->Tip_Shoot = hud.tipShoot;
+  if (Transform* pause = hud.inGame->transform()->Find("Pause")) im->PauseGR = pause->gameObject();
+  im->HudGR = hud.inGame;
   im->T_Swipe = hud.tipSwipeHOk->GetComponentInChildren<Text>();
   im->T_Button = hud.tipButtonsHOk->GetComponentInChildren<Text>();
   im->UpDownButtons = {hud.tiltUp->GetComponent<Image>(), hud.tiltDown->GetComponent<Image>()};

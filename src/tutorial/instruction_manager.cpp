@@ -1,5 +1,7 @@
 #include "tutorial/instruction_manager.h"
 
+#include <utility>
+
 #include "flow/ui_manager.h"
 #include "gameplay/input_control.h"
 #include "platform/prefs/player_prefs.h"
@@ -47,9 +49,23 @@ void Instruction_Manager::ColourUpDown(const Color& c) {
     if (img) img->color = c;
 }
 
+// While a tip shows the pause button and the HUD go under the dimming overlay and take no
+// touches; afterwards they return to their own layers.
 void Instruction_Manager::SetPauseRaycast(bool on) {
-  if (PauseGR)
-    if (auto* gr = PauseGR->GetComponent<GraphicRaycaster>()) gr->SetEnabled(on);
+  Canvas* pause = PauseGR ? PauseGR->GetComponent<Canvas>() : nullptr;
+  Canvas* hud = HudGR ? HudGR->GetComponent<Canvas>() : nullptr;
+  for (GameObject* o : {PauseGR.get(), HudGR.get()})
+    if (o)
+      if (auto* gr = o->GetComponent<GraphicRaycaster>()) gr->SetEnabled(on);
+  if (!on && !hudLowered_) {
+    hudLowered_ = true;
+    if (pause) pauseOrder_ = std::exchange(pause->sortOrder, 1);
+    if (hud) hudOrder_ = std::exchange(hud->sortOrder, 1);
+  } else if (on && hudLowered_) {
+    hudLowered_ = false;
+    if (pause) pause->sortOrder = pauseOrder_;
+    if (hud) hud->sortOrder = hudOrder_;
+  }
 }
 
 void Instruction_Manager::CheckForInstructions() {

@@ -26,6 +26,7 @@ class Instruction_Manager : public qf::Component {
   qf::Ref<qf::GameObject> Tip_Buttons_H, Tip_Buttons_V, Tip_Shoot;
   qf::Ref<qf::Text> T_Button, T_Swipe;
   qf::Ref<qf::GameObject> PauseGR;  // the pause button's raycaster object
+  qf::Ref<qf::GameObject> HudGR;    // the play HUD's layer (zoom): blocked and dimmed with the pause button
   bool isInstructionShowing = false;
   std::vector<qf::Ref<qf::Image>> UpDownButtons;
   qf::Color ColOpeq{1, 1, 1, 1};
@@ -52,6 +53,8 @@ class Instruction_Manager : public qf::Component {
   void SetLayer(qf::Canvas* c, int order, bool raycast);
   void ColourUpDown(const qf::Color& c);
   void SetPauseRaycast(bool on);
+  int pauseOrder_ = 0, hudOrder_ = 0;
+  bool hudLowered_ = false;
 };
 
 }  // namespace game
