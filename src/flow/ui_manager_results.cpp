@@ -2,6 +2,7 @@
 // level; failure offers the continue; the two video rewards resume a failed level or pay again.
 #include <algorithm>
 
+#include "flow/play_feedback.h"
 #include "flow/ui_manager.h"
 #include "flow/ui_manager_util.h"
 #include "gameplay/ball_body.h"
@@ -48,7 +49,7 @@ void UI_Manager::Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall) {
     ScreenType = Screen_Type::LevelComplete;
     OnLevelComplete_SinglePlayer();
   }
-  SaveGame_Manager::Request();
+  SaveGame_Manager::RequestFromScene();
   ResetPowerUpTimers();
 }
 
@@ -98,6 +99,9 @@ void UI_Manager::OnLevelComplete_SinglePlayer() {
     category = "Level_Result_FixedShots";
   }
   AnalyticsManager::LogEvent_GA(category, "Level_Completed", LevelLabel(Selected_Level));
+  if (GameMode == 0 && ShotsRequired == 1)
+    if (Play_Feedback* fb = Play_Feedback::Find())
+      fb->ShowHoleInOne(EndTrigger ? EndTrigger->transform()->position() : transform()->position());
   Invoke(&UI_Manager::ShowParticles, 0.3f);
   Invoke(&UI_Manager::ShowLevelCompleteUI, 2.5f);
 }
@@ -200,7 +204,7 @@ void UI_Manager::PayDoubleReward() {
   Show(ButtonDoubleReward_TT, false);
   // The double reward is a video's reward: it counts for the video achievements and is saved.
   if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_RewardVideos_Incremental();
-  SaveGame_Manager::Request();
+  SaveGame_Manager::RequestFromScene();
 }
 
 void UI_Manager::DoubleTheReward_TT() { PayDoubleReward(); }

@@ -10,17 +10,14 @@ void SaveGame_Manager::Awake() {
 }
 
 void SaveGame_Manager::RequestAutoSave() {
+  ++RequestCount;
   if (!GM) GM = Engine::Current().FindObjectOfType<GPGS_Manager>();
   if (GM) GM->AutoSave_Data();
 }
 
-SaveGame_Manager* SaveGame_Manager::OnMainCamera() {
+void SaveGame_Manager::RequestFromScene() {
   GameObject* cam = GameObject::FindWithTag("MainCamera");
-  return cam ? cam->GetComponent<SaveGame_Manager>() : nullptr;
-}
-
-void SaveGame_Manager::Request() {
-  if (SaveGame_Manager* m = OnMainCamera()) m->RequestAutoSave();
+  if (auto* sgm = cam ? cam->GetComponent<SaveGame_Manager>() : nullptr) sgm->RequestAutoSave();
 }
 
 }  // namespace game

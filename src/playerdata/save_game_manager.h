@@ -1,6 +1,7 @@
-// SaveGame_Manager: the one place the game asks for a cloud upload. It sits on each scene's main
-// camera, finds the run's GPGS_Manager when it wakes and forwards every request to it; without
-// one (a course opened directly, a test scene) a request does nothing.
+// SaveGame_Manager: the one place the game asks for a cloud upload; requests follow every change
+// of progress, selection, stock or tutorial state. It sits on each scene's main camera, finds the
+// run's GPGS_Manager when it wakes and forwards every request to it; without one (a course opened
+// directly, a test scene) a request is only counted.
 #pragma once
 
 #include "platform/core/core.h"
@@ -12,14 +13,14 @@ class GPGS_Manager;
 class SaveGame_Manager : public qf::Component {
  public:
   qf::Ref<GPGS_Manager> GM;
+  int RequestCount = 0;  // requests taken in this scene
 
   void Awake() override;
   void RequestAutoSave();
 
-  // The SaveGame_Manager on the active scene's main camera, or null.
-  static SaveGame_Manager* OnMainCamera();
-  // Asks the main camera's manager for an upload (nothing when there is none).
-  static void Request();
+  // The request made by components that only know the scene: through the main camera's manager;
+  // nothing when the scene has none.
+  static void RequestFromScene();
 };
 
 }  // namespace game

@@ -158,7 +158,7 @@ void Instruction_Manager::OnClick_Shoot() {
   Show(Tip_Shoot.get(), false);
   Show(C_Overlay.get(), false);
   MarkSeen(kInstructionsShoot);
-  SaveGame_Manager::Request();
+  SaveGame_Manager::RequestFromScene();
   InstructionsComplete();
 }
 

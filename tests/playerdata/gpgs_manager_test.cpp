@@ -113,7 +113,7 @@ TEST_F(GpgsTest, EveryUploadWritesTheWholeTextAndTheLaterOfTwoQuickOnesWins) {
   StartRun();
   ASSERT_TRUE(gm->IsLoggedIn);
   PlayerPrefs::SetInt(kCredits, 10);
-  SaveGame_Manager::Request();  // no main camera in this test: nothing happens
+  SaveGame_Manager::RequestFromScene();  // no main camera in this test: nothing happens
   gm->AutoSave_Data();
   std::string first = ProgressText();
   PlayerPrefs::SetInt(kCredits, 20);
