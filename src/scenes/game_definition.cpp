@@ -7,6 +7,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
+#include "playerdata/game_services_setup.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
@@ -38,6 +39,7 @@ qf::GameDefinition MakeGameDefinition() {
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
     if (!SetUpFlows(engine, cl)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
+    InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));

@@ -16,6 +16,47 @@ using qf::KeyCode;
 namespace {
 
 constexpr int kMaxRunFlowDepth = 8;
+// yaml-cpp recurses once per nesting level; a flow never needs more than a few.
+constexpr int kMaxNesting = 40;
+constexpr size_t kMaxIndent = 200;
+
+// The line (1-based) at which the text nests deeper than a flow can, or 0.
+int TooDeep(const std::string& text) {
+  int depth = 0, line = 1;
+  size_t indent = 0;
+  bool lineStart = true, quoted = false, comment = false;
+  char quote = 0;
+  for (char c : text) {
+    if (c == '\n') {
+      ++line;
+      indent = 0;
+      lineStart = true;
+      comment = false;
+      continue;
+    }
+    if (lineStart && (c == ' ' || c == '-')) {
+      if (++indent > kMaxIndent) return line;
+      continue;
+    }
+    lineStart = false;
+    if (comment) continue;
+    if (quoted) {
+      if (c == quote) quoted = false;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quoted = true;
+      quote = c;
+    } else if (c == '#') {
+      comment = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return line;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return 0;
+}
 
 struct ParseError {
   std::string message;
@@ -26,6 +67,10 @@ class Parser {
   Parser(std::string file, std::vector<std::string> stack) : file_(std::move(file)), stack_(std::move(stack)) {}
 
   bool Parse(const std::string& text, std::vector<FlowStep>* out, std::string* error) {
+    if (int line = TooDeep(text)) {
+      *error = file_ + ":" + std::to_string(line) + ": nests deeper than a flow can";
+      return false;
+    }
     try {
       YAML::Node root = YAML::Load(text);
       if (!root.IsDefined() || root.IsNull()) throw At(1, "the flow has no steps (expected a list of steps)");

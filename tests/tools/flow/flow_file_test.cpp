@@ -69,7 +69,7 @@ TEST(FlowFile, ReadsEveryStepKind) {
 
 TEST(FlowFile, RefusesWhatCannotRunNamingTheLine) {
   struct Case {
-    const char* text;
+    std::string text;
     int line;
     const char* says;
   } cases[] = {
@@ -97,6 +97,7 @@ TEST(FlowFile, RefusesWhatCannotRunNamingTheLine) {
       {"- wait: 1\n- {tapOn: A, back: null}\n", 2, "one command"},
       {"- tapOn: {text: A, optional: maybe}\n", 1, "true or false"},
       {"- runFlow: missing.yaml\n", 1, "cannot read"},
+      {"- wait: 1\n- tapOn: " + std::string(5000, '['), 2, "nests deeper"},
   };
   for (const Case& c : cases) {
     Flow f;
