@@ -1,17 +1,16 @@
 #include "platform/audio/ogg_vorbis.h"
 
-#include <unistd.h>
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "platform/core/private_file.h"
 
 namespace qf {
 namespace {
@@ -160,26 +159,7 @@ bool WriteOggVorbis(const std::string& path, const float* samples, size_t frames
                     float quality, std::string* error) {
   std::vector<unsigned char> bytes;
   if (!EncodeOggVorbis(samples, frames, sampleRate, channels, quality, &bytes, error)) return false;
-  static std::atomic<unsigned> serial{0};
-  const std::string tmp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    if (!o) return Fail(error, "cannot write " + tmp);
-    o.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    o.flush();
-    if (!o) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return Fail(error, "cannot write " + tmp + " (disk full?)");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return Fail(error, "cannot replace " + path + ": " + ec.message());
-  }
-  return true;
+  return WritePrivateFile(path, std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 bool ReadOggVorbis(const std::string& path, WavData* out, std::string* error) {

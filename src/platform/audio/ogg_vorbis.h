@@ -17,8 +17,8 @@ bool EncodeOggVorbis(const float* samples, size_t frames, int sampleRate, int ch
 // Decodes a whole file image; false with a one-line reason for a damaged, partial or foreign file.
 bool DecodeOggVorbis(const unsigned char* bytes, size_t size, WavData* out, std::string* error);
 
-// Files: written through a temporary file of this process and a rename, so a crash or another
-// process writing the same name never leaves a half file under the final name.
+// Files: written through a fresh temporary file and a rename (WritePrivateFile), so a crash or
+// another process writing the same name never leaves a half file under the final name.
 bool WriteOggVorbis(const std::string& path, const float* samples, size_t frames, int sampleRate, int channels,
                     float quality, std::string* error);
 bool ReadOggVorbis(const std::string& path, WavData* out, std::string* error);

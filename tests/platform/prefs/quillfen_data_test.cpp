@@ -146,5 +146,21 @@ TEST_F(QuillfenDataTest, ReadingAnAbsentStoreCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// Reading a damaged store reports it (exit 3) and leaves every file as it was: the game, not a
+// look from the command line, decides to set it aside.
+TEST_F(QuillfenDataTest, ReadingADamagedStoreChangesNothing) {
+  ASSERT_EQ(RunTool(In({"set", "Credits", "int", "40"})).code, 0);
+  const std::string path = dir_.File("prefs.db");
+  testing::WriteBytes(path, "damaged beyond reading, but long enough to be taken for a header.......");
+  for (const char* cmd : {"get", "dump"}) {
+    std::vector<std::string> args{cmd};
+    if (std::string(cmd) == "get") args.push_back("Credits");
+    EXPECT_EQ(RunTool(In(args)).code, 3) << cmd;
+  }
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::directory_iterator(dir_.Path())) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.db"});
+}
+
 }  // namespace
 }  // namespace qf
