@@ -1,4 +1,5 @@
 #include "scenes/course_scene.h"
+#include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
 
 #include "camera/ball_follow.h"
@@ -31,6 +32,7 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
+#include "playerdata/save_game_manager.h"
 #include "powerups/powerup_jump_inuse.h"
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
@@ -550,6 +552,7 @@ void BuildCourseScene() {
   cam->nearClipPlane = 0.05f;
   cam->farClipPlane = 400.0f;
   auto* sg = camGo->AddComponent<Start_Game>();
+  camGo->AddComponent<SaveGame_Manager>();
   camGo->AddComponent<BlockingProperties>();
   auto* skins = camGo->AddComponent<Skins_Container>();
   auto* flags = camGo->AddComponent<FlagsContainer>();
@@ -690,6 +693,7 @@ void BuildCourseScene() {
   um->PSI = psi;
   um->PLI = pli;
   BuildCourseScreens(um);
+  BuildCoursePowerups(um, hud.powerups->transform(), pli, pji, psi);
 
   // Instructions.
   im->C_Overlay = hud.overlay;
