@@ -1,4 +1,7 @@
 #include "scenes/course_scene.h"
+
+#include "playerdata/achievement_holder.h"
+#include "playerdata/save_game_manager.h"
 #include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
 
@@ -32,7 +35,6 @@
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "playerdata/save_game_manager.h"
 #include "powerups/powerup_jump_inuse.h"
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
@@ -553,6 +555,7 @@ void BuildCourseScene() {
   cam->farClipPlane = 400.0f;
   auto* sg = camGo->AddComponent<Start_Game>();
   camGo->AddComponent<SaveGame_Manager>();
+  camGo->AddComponent<AchievementHolder>();
   camGo->AddComponent<BlockingProperties>();
   auto* skins = camGo->AddComponent<Skins_Container>();
   auto* flags = camGo->AddComponent<FlagsContainer>();
