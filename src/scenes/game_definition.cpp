@@ -5,10 +5,13 @@
 #include "platform/audio/synth/synth.h"
 #include "gameplay/bot/autoplay.h"
 #include "platform/core/core.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/render_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
 #include "playerdata/game_services_setup.h"
+#include "playerdata/player_keys.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
@@ -35,6 +38,8 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"from-notification", OptionSpec::Kind::Flag, "", "start as if opened from the reminder notification"});
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
+    if (auto* render = engine.GetSystem<qf::RenderSystem>())
+      render->SetMultisampling(qf::PlayerPrefs::GetInt(kAntialiasing, qf::RenderOptions::kAutoSamples));
     InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
