@@ -1,0 +1,192 @@
+#include "tools/bot/course_bot.h"
+
+#include <cstdio>
+
+#include "course/enable_track.h"
+#include "flow/ui_manager.h"
+#include "gameplay/input_control.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/ui/slider.h"
+#include "playerdata/player_keys.h"
+#include "tools/bot/shot_lab.h"
+#include "tools/bot/shot_planner.h"
+#include "tutorial/instruction_manager.h"
+
+namespace game {
+using namespace qf;
+
+std::string Course_Bot::Report::Json() const {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "{\"level\":%d,\"holed\":%s,\"strikes\":%d,\"seconds\":%.2f}", level, holed ? "true" : "false",
+                strikes, seconds);
+  return buf;
+}
+
+Course_Bot::Course_Bot() = default;
+Course_Bot::~Course_Bot() = default;
+
+void Course_Bot::Start() {
+  if (GameObject* camUi = GameObject::FindWithTag("Cam_UI")) {
+    IC = camUi->GetComponent<Input_Control>();
+    UM = camUi->GetComponent<UI_Manager>();
+  }
+  report_.level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);
+  startTime_ = Time::time();
+  auto* loader = gameObject()->engine()->FindObjectOfType<Enable_Track>();
+  GameObject* course = loader ? loader->Track.get() : nullptr;
+  if (!course) {
+    Finish(loader && !loader->LoadError.empty() ? loader->LoadError : "no course loaded");
+    return;
+  }
+  lab_ = std::make_unique<ShotLab>(*gameObject()->engine(), course, report_.level);
+  if (!lab_->ready()) {
+    Finish("shot lab: " + lab_->error());
+    return;
+  }
+  planner_ = std::make_unique<ShotPlanner>(*lab_);
+}
+
+bool Course_Bot::Ready() const {
+  Input_Control* ic = IC.get();
+  if (!ic || !ic->Ball || !ic->BallR || !ic->Ball_Follower || ic->IsCompleted || ic->Do_Check) return false;
+  if (!ic->BallR->IsSleeping() || ic->BallR->isKinematic()) return false;
+  // A player does not strike past a tip that asks to turn or tilt the view first; the strike tip
+  // is passed by striking.
+  if (auto* im = ic->GetComponent<Instruction_Manager>();
+      im && im->isInstructionShowing && !(im->Tip_Shoot && im->Tip_Shoot->activeInHierarchy()))
+    return false;
+  Slider* live = ic->LiveSlider();
+  return live && live->gameObject()->activeInHierarchy() && live->IsInteractable();
+}
+
+bool Course_Bot::ResultOnScreen() const {
+  UI_Manager* um = UM.get();
+  if (!um) return true;
+  if (um->ScreenType == UI_Manager::Screen_Type::LevelComplete)
+    return um->Panel_Level_Completed && um->Panel_Level_Completed->activeInHierarchy();
+  if (um->ScreenType == UI_Manager::Screen_Type::LevelFail)
+    return um->Panel_Level_Failed && um->Panel_Level_Failed->activeInHierarchy();
+  // Still in play: a result may be on its way (the ball is dropping into the cup), else the bot
+  // gave up and nothing more will come on screen.
+  Input_Control* ic = IC.get();
+  return !ic || !ic->IsCompleted || Time::unscaledTime() - doneAt_ > 10.0f;
+}
+
+void Course_Bot::QuitAfterResult() {
+  if (!ResultOnScreen()) return;
+  if (resultSince_ < 0.0f) resultSince_ = Time::unscaledTime();
+  if (Time::unscaledTime() - resultSince_ < 1.0f) return;
+  QuitWhenDone = false;
+  Application::Quit(0);
+}
+
+void Course_Bot::Update() {
+  if (done_) {
+    if (QuitWhenDone) QuitAfterResult();
+    return;
+  }
+  Input_Control* ic = IC.get();
+  if (!ic || !UM) {
+    Finish("no shot controller in the scene");
+    return;
+  }
+  float now = Time::time() - startTime_;
+  if (UM->ScreenType == UI_Manager::Screen_Type::LevelComplete) {
+    report_.holed = true;
+    Finish("");
+    return;
+  }
+  if (ic->IsCompleted) {
+    Finish(UM->ScreenType == UI_Manager::Screen_Type::LevelFail ? "out of shots" : "level ended");
+    return;
+  }
+  if (now > TimeLimit) {
+    Finish("the bot's time limit passed");
+    return;
+  }
+
+  switch (phase_) {
+    case Phase::WaitReady:
+      if (!Ready()) return;
+      if (MaxStrikes > 0 && report_.strikes >= MaxStrikes) {
+        report_.strikeLimit = true;
+        Finish("stopped after " + std::to_string(report_.strikes) + " strikes");
+        return;
+      }
+      {
+        Vector3 from = ic->Ball->position();
+        // The last shot went elsewhere than its trial said (a moving part, a fall): not again.
+        if (report_.strikes > 0 && expectedEnd_ != TrialResult::End::Holed &&
+            (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
+          planner_->Avoid(from_, yaw_, power_);
+        PlannedShot shot = planner_->Plan(from, StrikeModel::Of(*ic));
+        from_ = from;
+        expectedEnd_ = shot.expected.end;
+        expectedRest_ = shot.expected.restPosition;
+        yaw_ = shot.yaw;
+        power_ = shot.power;
+        const Vector3& to = shot.expected.restPosition;
+        const char* ends[] = {"rest", "holed", "fell", "timeout"};
+        char line[200];
+        std::snprintf(line, sizeof line, "course bot: shot %d from (%.2f, %.2f, %.2f): yaw %.1f power %.2f, expects %s at (%.2f, %.2f, %.2f)",
+                      report_.strikes + 1, from.x, from.y, from.z, yaw_, power_, ends[static_cast<int>(shot.expected.end)], to.x, to.y,
+                      to.z);
+        Debug::Log(line);
+      }
+      phase_ = Phase::Aim;
+      return;
+    case Phase::Aim: {
+      // Turn the pivot and set the live slider as a player would; BallVector follows the pivot
+      // at the end of this frame, so the strike comes on the next one.
+      Vector3 e = ic->Ball_Follower->eulerAngles();
+      ic->Ball_Follower->SetEulerAngles(Vector3(e.x, yaw_, e.z));
+      if (Slider* live = ic->LiveSlider()) live->SetValue(power_);
+      waitFrames_ = 2;
+      phase_ = Phase::Strike;
+      return;
+    }
+    case Phase::Strike:
+      if (--waitFrames_ > 0) return;
+      if (!Ready()) {
+        phase_ = Phase::WaitReady;
+        return;
+      }
+      ic->On_Shoot_Click();
+      if (ic->Do_Check) {
+        ++report_.strikes;
+        shotTime_ = now;
+        phase_ = Phase::Rolling;
+      } else {
+        phase_ = Phase::WaitReady;
+      }
+      return;
+    case Phase::Rolling:
+      if (!ic->Do_Check) {
+        phase_ = Phase::WaitReady;
+        return;
+      }
+      if (now - shotTime_ > RestTimeout) Finish("the ball never came to rest");
+      return;
+    case Phase::Finished: return;
+  }
+}
+
+void Course_Bot::Finish(const std::string& note) {
+  done_ = true;
+  doneAt_ = Time::unscaledTime();
+  phase_ = Phase::Finished;
+  report_.seconds = Time::time() - startTime_;
+  report_.note = note;
+  if (Print) {
+    if (PrintJson)
+      std::printf("%s\n", report_.Json().c_str());
+    else
+      std::printf("level %d: %s in %d strikes, %.1f s%s%s\n", report_.level, report_.holed ? "holed" : "not holed", report_.strikes,
+                  report_.seconds, note.empty() ? "" : " - ", note.c_str());
+    std::fflush(stdout);
+  }
+  if (!report_.holed && !note.empty()) Debug::Log("course bot: " + note);
+}
+
+}  // namespace game
