@@ -2,12 +2,15 @@
 // level; failure offers the continue; the two video rewards resume a failed level or pay again.
 #include <algorithm>
 
+#include "flow/play_feedback.h"
 #include "flow/ui_manager.h"
 #include "flow/ui_manager_util.h"
 #include "gameplay/ball_body.h"
 #include "gameplay/ball_container.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
+#include "playerdata/achievement_holder.h"
+#include "playerdata/save_game_manager.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
@@ -46,7 +49,7 @@ void UI_Manager::Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall) {
     ScreenType = Screen_Type::LevelComplete;
     OnLevelComplete_SinglePlayer();
   }
-  // The cloud save hooks in here once sign-in exists.
+  SaveGame_Manager::RequestFromScene();
   ResetPowerUpTimers();
 }
 
@@ -96,6 +99,9 @@ void UI_Manager::OnLevelComplete_SinglePlayer() {
     category = "Level_Result_FixedShots";
   }
   AnalyticsManager::LogEvent_GA(category, "Level_Completed", LevelLabel(Selected_Level));
+  if (GameMode == 0 && ShotsRequired == 1)
+    if (Play_Feedback* fb = Play_Feedback::Find())
+      fb->ShowHoleInOne(EndTrigger ? EndTrigger->transform()->position() : transform()->position());
   Invoke(&UI_Manager::ShowParticles, 0.3f);
   Invoke(&UI_Manager::ShowLevelCompleteUI, 2.5f);
 }
@@ -147,7 +153,11 @@ void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
     Show(Panel_Level_Failed, true);
     Show(Panel_In_Game_UI, false);
     if (T_Level_Failed) T_Level_Failed->text = TextOr(156, "LEVEL FAILED") + " : " + std::to_string(Selected_Level);
-    // Achievements hook in here once they exist.
+    if (AchievementManager* am = AchievementHolder::Manager()) {
+      am->CounterArcadeWin = 0;
+      am->CounterArcadeFail += 1;
+      am->SubmitAchievement_ArcadeFail_Row(am->CounterArcadeFail);
+    }
     AnalyticsManager::LogEvent_GA(GameMode != 0 ? "Level_Result_TimeTrial" : "Level_Result_FixedShots", "Level_Fail",
                                   LevelLabel(Selected_Level));
     ResultShown();
@@ -192,6 +202,9 @@ void UI_Manager::PayDoubleReward() {
   PlayerPrefs::Save();
   Show(ButtonDoubleReward_FS, false);
   Show(ButtonDoubleReward_TT, false);
+  // The double reward is a video's reward: it counts for the video achievements and is saved.
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_RewardVideos_Incremental();
+  SaveGame_Manager::RequestFromScene();
 }
 
 void UI_Manager::DoubleTheReward_TT() { PayDoubleReward(); }
