@@ -64,14 +64,11 @@ qf::GameDefinition MakeGameDefinition() {
   for (auto& o : FlowOptions()) def.options.push_back(o);
   def.check = [](const qf::CommandLine& cl) { return CheckFlows(cl); };
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
-<<<<<<< HEAD
     if (cl.Has("level") && !std::filesystem::exists(CoursePath("Track_" + std::to_string(cl.Int("level"))))) {
       *error = "there is no level " + std::to_string(cl.Int("level")) + " (" + InstalledLevelsText() + ")";
       return false;
     }
-=======
     if (!SetUpFlows(engine, cl)) return false;
->>>>>>> main
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
     InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
