@@ -8,10 +8,13 @@
 #include "course/course_file.h"
 #include "platform/audio/synth/synth.h"
 #include "platform/core/core.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/render_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
 #include "playerdata/game_services_setup.h"
+#include "playerdata/player_keys.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
@@ -70,6 +73,8 @@ qf::GameDefinition MakeGameDefinition() {
     }
     if (!SetUpFlows(engine, cl)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
+    if (auto* render = engine.GetSystem<qf::RenderSystem>())
+      render->SetMultisampling(qf::PlayerPrefs::GetInt(kAntialiasing, qf::RenderOptions::kAutoSamples));
     InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),

@@ -1,4 +1,4 @@
-// Sound files of the sound cache (WAV): any bytes give sound or one error line, and what is read
+// WAV sound files (written by --render-sounds, read by AudioClip::FromWav): any bytes give sound or one error line, and what is read
 // is whole frames of the channels it says.
 #include <cstdint>
 
