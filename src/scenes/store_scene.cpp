@@ -244,10 +244,10 @@ struct PowerupCard {
   Text* count = nullptr;
 };
 
-PowerupCard BuildPowerupCard(Transform* section, Store_Script* store, float x, int nameId, int aboutId, Color colour,
+PowerupCard BuildPowerupCard(const std::string& cardName, Transform* section, Store_Script* store, float x, int nameId, int aboutId, Color colour,
                              const char* glyph, int price, StoreAction buy) {
   PowerupCard pc;
-  RectTransform* card = UiFactory::CreatePanel("Card", section, UiTheme::Panel(), UiTheme::kPanelRadius, true);
+  RectTransform* card = UiFactory::CreatePanel(cardName, section, UiTheme::Panel(), UiTheme::kPanelRadius, true);
   card->Place({0.5f, 0.5f}, {x, -50}, {340, 372});
   Image* disc = UiFactory::CreateImage("Icon", card->transform(), UiFactory::CircleSprite(130), colour);
   disc->rectTransform()->Place({0.5f, 1.0f}, {0, -78}, {120, 120}, {0.5f, 0.5f});
@@ -281,11 +281,11 @@ PowerupCard BuildPowerupCard(Transform* section, Store_Script* store, float x, i
 void BuildPowerupSection(Store_Script* store, Transform* root) {
   RectTransform* s = Section("SectionPowerups", root);
   store->SectionPowerups = s->gameObject();
-  PowerupCard laser = BuildPowerupCard(s->transform(), store, -370, kTextAimLaser, kTextAimLaserAbout, Color::Hex(0xE5484D), "\u2192",
+  PowerupCard laser = BuildPowerupCard("Card_Laser", s->transform(), store, -370, kTextAimLaser, kTextAimLaserAbout, Color::Hex(0xE5484D), "\u2192",
                                        store->PriceLaser, &Store_Script::Buy_Laser);
-  PowerupCard stop = BuildPowerupCard(s->transform(), store, 0, kTextStopBall, kTextStopBallAbout, Color::Hex(0x3A7BD5), "II",
+  PowerupCard stop = BuildPowerupCard("Card_Stops", s->transform(), store, 0, kTextStopBall, kTextStopBallAbout, Color::Hex(0x3A7BD5), "II",
                                       store->PriceStops, &Store_Script::Buy_Stops);
-  PowerupCard jump = BuildPowerupCard(s->transform(), store, 370, kTextJumpBall, kTextJumpBallAbout, Color::Hex(0x5CC46B), "\u2191",
+  PowerupCard jump = BuildPowerupCard("Card_Jump", s->transform(), store, 370, kTextJumpBall, kTextJumpBallAbout, Color::Hex(0x5CC46B), "\u2191",
                                       store->PriceJump, &Store_Script::Buy_Jump);
   store->ImCounterLaser = laser.counter;
   store->ImPlusLaser = laser.plus;
