@@ -6,7 +6,7 @@
 
 #include "flow/ui_manager.h"
 #include "gameplay/ball_container.h"
-#include "gameplay/bot/course_bot.h"
+#include "tools/bot/course_bot.h"
 #include "gameplay/flag_assigner.h"
 #include "gameplay/flags_container.h"
 #include "gameplay/skins_container.h"
