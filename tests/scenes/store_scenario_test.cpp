@@ -131,7 +131,7 @@ TEST_F(StoreScenario, EarnOnLevelsOneToFourBuyAJumpUseItThenBuyABall) {
   Tap(GameObject::Find("Section_2"));
   ASSERT_TRUE(store->SectionPowerups->activeSelf());
   const int jumpPrice = store->PriceJump;  // the store goes with its scene
-  Tap(Child(GameObject::Find("Card_Jump"), "Buy"));
+  Tap(GameObject::Find("Buy_Jump"));
   EXPECT_EQ(PlayerPrefs::GetInt(kTotalJumps, 0), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 200 - jumpPrice);
   EXPECT_TRUE(store->ImCounterJump->activeSelf());
@@ -144,7 +144,7 @@ TEST_F(StoreScenario, EarnOnLevelsOneToFourBuyAJumpUseItThenBuyABall) {
   ASSERT_TRUE(pc && um->PowerUpsTray->activeInHierarchy());
   Tap(pc->PowerupButton.get());
   engine.RunFrames(1);
-  Tap(Child(GameObject::Find("Kind_Jump Ball"), "Pick"));
+  Tap(GameObject::Find("Pick_Jump"));
   Tap(pc->CloseButton.get());
   auto* pji = engine.FindObjectOfType<Powerup_Jump_InUse>();
   EXPECT_TRUE(pji->isActive);
