@@ -39,6 +39,8 @@
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
 #include "rewards/ad_rewarded.h"
+#include "rewards/check_rewarded_video.h"
+#include "rewards/video_ad_handlers.h"
 #include "tutorial/instruction_manager.h"
 
 namespace game {
@@ -225,6 +227,7 @@ struct Hud {
   GameObject* powerParent = nullptr;
   Image* powerGauge = nullptr;
   GameObject* extraShots = nullptr;
+  VideoAd_For_ExtraShots* extraShotsHandler = nullptr;
   GameObject* completed = nullptr;
   GameObject* failed = nullptr;
   Text* completedTitle = nullptr;
@@ -452,8 +455,17 @@ Hud BuildHud() {
                                    UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   ot->rectTransform()->Place({0.5f, 1.0f}, {0, -70}, {480, 100});
   Button* close = UiFactory::CreateButton("Close", offer->transform(), Tr(216, "No thanks"), UiTheme::Secondary());
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 52}, {220, 64});
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-120, 52}, {220, 64});
   GameObject* offerGo = offer->gameObject();
+  // The video for the 3 shots; the handler closes the offer when it pays.
+  Button* watch = UiFactory::CreateButton("WatchVideo", offer->transform(), "+3", UiTheme::Accent());
+  watch->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {120, 52}, {220, 64});
+  auto* extra = watch->gameObject()->AddComponent<VideoAd_For_ExtraShots>();
+  extra->Popup = offerGo;
+  extra->ParticlePos = watch->transform();
+  watch->gameObject()->AddComponent<Check_RewardedVideo>();
+  watch->onClick.AddListener([h = Ref<VideoAd_For_ExtraShots>(extra)] { if (h) h->ShowVideoAd(); });
+  h.extraShotsHandler = extra;
   close->onClick.AddListener([ref = Ref<GameObject>(offerGo)] {
     if (ref) ref->SetActive(false);
   });
@@ -615,6 +627,7 @@ void BuildCourseScene() {
   ic->SwipeArea = hud.swipeArea;
   ic->ArrowGismoz = rig.arrow;
   ic->ExtraShotsPrompt = hud.extraShots;
+  if (hud.extraShotsHandler) hud.extraShotsHandler->UM = um;
   ic->BPr = rig.seeThrough;
   ic->SliderLeft = hud.sliderLeft;
   ic->SliderRight = hud.sliderRight;
