@@ -25,7 +25,19 @@ void AddRunnerOptions(CommandLine& cl) {
   cl.Add({"seconds", K::Float, "S", "run S seconds, then exit", 0.0, 1e7});
   cl.Add({"screenshot", K::Text, "FILE", "write a PNG of the last frame to FILE when the run ends"});
   cl.Add({"fullscreen", K::Flag, "", "start in fullscreen (F11 toggles)"});
+  cl.Add({"window-size", K::Text, "WxH", "open the window (or the offscreen picture) at W by H pixels (default 1280x720)"});
   cl.Add({"mute", K::Flag, "", "run without sound"});
+}
+
+// "640x360" -> 640, 360; false for anything else or a size outside 160..7680 by 120..4320.
+bool ParseWindowSize(const std::string& text, int* w, int* h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 160 || a > 7680 || b < 120 || b > 4320) return false;
+  *w = a;
+  *h = b;
+  return true;
 }
 
 }  // namespace
@@ -42,6 +54,12 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
   if (cl.Has("help")) {
     std::printf("%s", cl.Usage(game.program, game.summary).c_str());
     return 0;
+  }
+
+  int windowW = 1280, windowH = 720;
+  if (cl.Has("window-size") && !ParseWindowSize(cl.Text("window-size"), &windowW, &windowH)) {
+    std::fprintf(stderr, "%s: --window-size wants WxH, e.g. 640x360 (see --help)\n", game.program.c_str());
+    return 2;
   }
 
   if (!DataDir::Init(cl.Text("data-dir"), &error)) {
@@ -63,6 +81,8 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     SystemsConfig sc;
     sc.headless = headless;
     sc.fullscreen = cl.Has("fullscreen");
+    sc.width = windowW;
+    sc.height = windowH;
     sc.nullAudio = headless || cl.Has("mute");
     if (!InstallPlatformSystems(engine, sc, &error)) {
       std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
