@@ -1,6 +1,8 @@
-// Cost of one 60 Hz frame of the course scene with the ball rolling: a mid-sized course (level
-// 30), physics and every component, headless. BM_CourseSceneFrame has no renderer;
-// BM_CourseSceneFrameRendered draws each frame at 1280x720 through the offscreen GL driver.
+// Cost of one 60 Hz frame of the course scene with the ball rolling: physics and every component.
+// BM_CourseSceneFrame (level 30, a mid-sized course) has no renderer; BM_CourseSceneFrameHeadless
+// has the renderer and interface of a --headless run, which draw only captured frames;
+// BM_CourseSceneFrameRendered/<level> draws each frame at 1280x720 through the offscreen GL
+// driver, for a mid-sized (30) and the largest (60) course.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -26,18 +28,21 @@ struct CourseFrame {
   game::Input_Control* ic = nullptr;
   float yaw = 0.0f;
 
-  bool Open(bool render) {
+  enum class Drawing { None, OnlyCaptured, EveryFrame };
+
+  bool Open(Drawing drawing, int level) {
     PlayerPrefs::UseMemoryStore();
-    PlayerPrefs::SetInt(game::kSelectedLevel, 30);
+    PlayerPrefs::SetInt(game::kSelectedLevel, level);
     for (const char* k : {game::kFirstControls, game::kInstructionsSwipeH, game::kInstructionsSwipeV, game::kInstructionsShoot})
       PlayerPrefs::SetInt(k, 1);
     PlayerPrefs::SetInt(game::kInputType, 1);
     PlayerPrefs::SetInt(game::kControlSide, 1);
     engine = std::make_unique<Engine>();
-    if (render) {
+    if (drawing != Drawing::None) {
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
       RenderOptions ro;
       ro.headless = true;
+      ro.drawOnlyCaptured = drawing == Drawing::OnlyCaptured;
       std::string error;
       if (!RenderSystem::Install(*engine, ro, &error)) return false;
       engine->AddSystem<UiSystem>();
@@ -63,9 +68,9 @@ struct CourseFrame {
   }
 };
 
-void RunFrames(benchmark::State& state, bool render) {
+void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level) {
   CourseFrame f;
-  if (!f.Open(render)) {
+  if (!f.Open(drawing, level)) {
     state.SkipWithError("the course scene did not open");
     return;
   }
@@ -77,11 +82,16 @@ void RunFrames(benchmark::State& state, bool render) {
   }
 }
 
-void BM_CourseSceneFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_CourseSceneFrame(benchmark::State& state) { RunFrames(state, CourseFrame::Drawing::None, 30); }
 BENCHMARK(BM_CourseSceneFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_CourseSceneFrameRendered(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_CourseSceneFrameRendered)->Unit(benchmark::kMillisecond)->Iterations(120);
+void BM_CourseSceneFrameHeadless(benchmark::State& state) { RunFrames(state, CourseFrame::Drawing::OnlyCaptured, 30); }
+BENCHMARK(BM_CourseSceneFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_CourseSceneFrameRendered(benchmark::State& state) {
+  RunFrames(state, CourseFrame::Drawing::EveryFrame, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_CourseSceneFrameRendered)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
 BENCHMARK_MAIN();

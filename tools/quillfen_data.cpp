@@ -184,26 +184,30 @@ int main(int argc, char** argv) {
     return command == "dump" ? kOk : kMissing;
   }
   std::string error;
-  if (command == "set" && !qf::DataDir::Init(dataDir, &error)) return Error(error, kStoreError);
+  auto storeError = [&](std::string message) {
+    if (message.find("locked") != std::string::npos) message += " (the game holds it while running; quit the game first)";
+    return Error(message, kStoreError);
+  };
 
+  // dump and get only read: nothing on disk is created, converted or set aside.
+  if (command != "set") {
+    qf::PrefsMap values;
+    if (!qf::PrefsStore::ReadOnly(path, &values, &error)) return storeError(error);
+    if (command == "dump") {
+      nlohmann::json out = nlohmann::json::object();
+      for (const auto& [key, value] : values) out[key] = ValueJson(value);
+      std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+      return kOk;
+    }
+    auto it = values.find(args[0]);
+    if (it == values.end()) return kMissing;
+    std::cout << ValueText(it->second) << "\n";
+    return kOk;
+  }
+
+  if (!qf::DataDir::Init(dataDir, &error)) return Error(error, kStoreError);
   qf::PrefsStore store;
-  if (!store.Open(path, &error)) {
-    if (error.find("locked") != std::string::npos) error += " (the game holds it while running; quit the game first)";
-    return Error(error, kStoreError);
-  }
-
-  if (command == "dump") {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& [key, value] : store.All()) out[key] = ValueJson(value);
-    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return kOk;
-  }
-  if (command == "get") {
-    std::optional<qf::PrefsValue> v = store.Get(args[0]);
-    if (!v) return kMissing;
-    std::cout << ValueText(*v) << "\n";
-    return kOk;
-  }
+  if (!store.Open(path, &error)) return storeError(error);
 
   // set: a key keeps its type, so a typo in the type cannot hide the player's value from the game.
   if (std::optional<qf::PrefsValue> old = store.Get(args[0]); old && old->index() != newValue->index()) {

@@ -101,7 +101,7 @@ DailyRewardButton* BuildCard(Transform* parent, DailyRewardManager* m, int i) {
 
 }  // namespace
 
-GameObject* BuildDailyRewardPopup() {
+GameObject* BuildDailyRewardPopup(Transform* buttonParent) {
   RegisterRecordEffect();
   Canvas* canvas = UiFactory::CreateCanvas("DailyRewardCanvas", kDailyRewardSortOrder);
   GameObject* root = canvas->gameObject();
@@ -118,7 +118,8 @@ GameObject* BuildDailyRewardPopup() {
 
   // The menu button: a gift on a rounded tile, a shine sweeping over it while a reward is due,
   // and the countdown underneath while none is.
-  RectTransform* holder = UiFactory::CreateRect("DailyBonusButton", root->transform());
+  Transform* buttonRoot = buttonParent ? buttonParent : root->transform();
+  RectTransform* holder = UiFactory::CreateRect("DailyBonusButton", buttonRoot);
   holder->Place({0, 0.5f}, {36, 20}, {150, 150}, {0, 0.5f});
   Image* tile = UiFactory::CreateImage("Tile", holder->transform(), UiFactory::RoundedSprite(28), Color::Hex(0x22365A),
                                        Image::Type::Sliced);
@@ -152,7 +153,7 @@ GameObject* BuildDailyRewardPopup() {
   RectTransform* particle = UiFactory::CreateRect("ParticlePos", holder->transform());
   m->ParticlePos = particle->transform();
 
-  RectTransform* timer = UiFactory::CreatePanel("Timer", root->transform(), UiTheme::Panel(), 20, false);
+  RectTransform* timer = UiFactory::CreatePanel("Timer", buttonRoot, UiTheme::Panel(), 20, false);
   timer->Place({0, 0.5f}, {20, -78}, {330, 44}, {0, 1});
   Text* t1 = UiFactory::CreateText("T1", timer->transform(), "", 20, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
   t1->horizontalOverflow = HorizontalWrapMode::Overflow;

@@ -12,6 +12,7 @@ using namespace qf;
 
 namespace {
 constexpr int kDayText = 12;
+constexpr int kComeBackInText = 212;
 }  // namespace
 
 LocalDateTime LocalNow() {
@@ -66,6 +67,12 @@ void DailyRewardManager::CompareDates() {
   }
 }
 
+// The timer's words in the player's language; English when no table is loaded.
+static std::string ComeBackIn() {
+  std::string s = DynamicTranslation::TranslateTextOnIndex(kComeBackInText);
+  return s.empty() ? "Come back in" : s;
+}
+
 void DailyRewardManager::UpdateTimerText() {
   LocalDateTime now = Clock ? Clock() : LocalNow();
   DiffHours = 23 - now.hour;
@@ -73,7 +80,7 @@ void DailyRewardManager::UpdateTimerText() {
   DiffSeconds = 60 - now.second;
   const std::string sep = " <color=black>:</color> ";
   if (T1)
-    T1->text = "Come back in " + SimplifyNumber::Simplify(DiffHours) + sep + SimplifyNumber::Simplify(DiffMinutes) +
+    T1->text = ComeBackIn() + " " + SimplifyNumber::Simplify(DiffHours) + sep + SimplifyNumber::Simplify(DiffMinutes) +
                sep + SimplifyNumber::Simplify(DiffSeconds);
 }
 

@@ -55,7 +55,7 @@ void UI_Manager::Start() {
   if (TxtLvlFB) TxtLvlFB->gameObject()->SetActive(false);
   Selected_Level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);
   Show(PowerUpsTray, Selected_Level > 3);
-  if (T_LevelNumber) T_LevelNumber->text = "LEVEL " + std::to_string(Selected_Level);
+  if (T_LevelNumber) T_LevelNumber->text = TextOr(213, "LEVEL") + " " + std::to_string(Selected_Level);
   MaxLevels = MaximumLevelManager::MaxTotalLevels;
   Show(PoupRateUs, false);
   if (!IC) IC = GetComponent<Input_Control>();

@@ -1,8 +1,9 @@
 #include "localization/pre_translated.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "localization/builtin_english.h"
+#include "platform/core/json_text.h"
 
 namespace game {
 
@@ -21,15 +22,22 @@ const char* TableFileStem(TableLanguage language) {
 }
 
 std::vector<std::string> LoadTextTable(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!qf::ReadTextFile(path, &text)) {
     *error = path + ": cannot open the file";
     return {};
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  return ParseTextTable(text, path, error);
+}
+
+std::vector<std::string> ParseTextTable(const std::string& text, const std::string& path, std::string* error) {
+  nlohmann::json j;
+  std::string why;
+  if (!qf::ParseJsonText(text, &j, &why)) {
+    *error = path + ": " + why;
+    return {};
+  }
+  if (!j.is_object()) {
     *error = path + ": not a JSON object";
     return {};
   }
@@ -47,7 +55,18 @@ std::vector<std::string> LoadTextTable(const std::string& path, std::string* err
     }
     out.push_back(texts[i].get<std::string>());
   }
+  if (out.empty()) *error = path + ": field \"texts\" is empty";
   return out;
+}
+
+std::string FillFromBuiltinEnglish(std::vector<std::string>* table) {
+  const std::vector<std::string>& english = BuiltinEnglishTexts();
+  if (table->size() >= english.size()) return "";
+  std::string what = table->empty() ? "using the English texts built into the game"
+                                    : "entries " + std::to_string(table->size()) + " to " +
+                                          std::to_string(english.size() - 1) + " missing; using the built-in English ones";
+  table->insert(table->end(), english.begin() + static_cast<long>(table->size()), english.end());
+  return what;
 }
 
 }  // namespace game

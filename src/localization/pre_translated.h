@@ -1,6 +1,6 @@
 // The eight text tables, one component per language, each reading its table from
-// assets/lang/<language>.json when it wakes. A table that cannot be read stays empty and says so
-// in the log; the translation manager then keeps the table it had.
+// assets/lang/<language>.json when it wakes. A table that cannot be read says so in the log and
+// takes the English texts built into the program, so no label is ever left blank.
 #pragma once
 
 #include <string>
@@ -16,6 +16,11 @@ enum class TableLanguage { English, Dutch, Spanish, French, German, Russian, Ita
 const char* TableFileStem(TableLanguage language);
 // Reads a table file; empty with a message in error when it is missing or damaged.
 std::vector<std::string> LoadTextTable(const std::string& path, std::string* error);
+// The same for a table's text; label names it in the message.
+std::vector<std::string> ParseTextTable(const std::string& text, const std::string& label, std::string* error);
+// Fills in a table that could not be read, or entries missing at its end, from the English
+// texts built into the program; returns what was done for the log ("" when nothing).
+std::string FillFromBuiltinEnglish(std::vector<std::string>* table);
 
 template <TableLanguage L>
 class PreTranslated : public qf::Component {
@@ -32,6 +37,8 @@ class PreTranslated : public qf::Component {
     std::string error;
     ListTextData = LoadTextTable(path, &error);
     if (ListTextData.empty()) qf::Debug::LogError("text table not loaded: " + error);
+    std::string filled = FillFromBuiltinEnglish(&ListTextData);
+    if (!filled.empty()) qf::Debug::LogWarning(path + ": " + filled);
   }
 
  private:

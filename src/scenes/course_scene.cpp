@@ -447,7 +447,7 @@ Hud BuildHud() {
   Text* ot = UiFactory::CreateText("Text", offer->transform(), Tr(153, "Only 2 shots left!") + "\n" + Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize,
                                    UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   ot->rectTransform()->Place({0.5f, 1.0f}, {0, -70}, {480, 100});
-  Button* close = UiFactory::CreateButton("Close", offer->transform(), "No thanks", UiTheme::Secondary());
+  Button* close = UiFactory::CreateButton("Close", offer->transform(), Tr(216, "No thanks"), UiTheme::Secondary());
   close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 52}, {220, 64});
   GameObject* offerGo = offer->gameObject();
   close->onClick.AddListener([ref = Ref<GameObject>(offerGo)] {

@@ -23,9 +23,9 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"test-scene", OptionSpec::Kind::Flag, "", "show the renderer and interface test scene"});
   def.options.push_back({"render-sounds", OptionSpec::Kind::Text, "DIR", "write every sound and music track as WAV into DIR, then exit"});
   def.options.push_back({"level", OptionSpec::Kind::Int, "N", "open course N directly (single player)", 1, 100000});
-  def.options.push_back({"mode", OptionSpec::Kind::Text, "MODE", "with --level: fixed (shots, the default) or time (time trial)", -1e300, 1e300, {"fixed", "time"}});
-  def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits"});
-  def.options.push_back({"json", OptionSpec::Kind::Flag, "", "with --autoplay: report as one JSON line"});
+  def.options.push_back({"mode", OptionSpec::Kind::Text, "MODE", "with --level: fixed (shots, the default) or time (time trial)", -1e300, 1e300, {"fixed", "time"}, {"level"}});
+  def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits", -1e300, 1e300, {}, {"level"}});
+  def.options.push_back({"json", OptionSpec::Kind::Flag, "", "with --autoplay: report as one JSON line", -1e300, 1e300, {}, {"level", "autoplay"}});
   def.options.push_back({"lang", OptionSpec::Kind::Text, "CODE", "use this language for one run (en, nl, es, fr, de, ru, it, pt)",
                          -1e300, 1e300, {"en", "nl", "es", "fr", "de", "ru", "it", "pt"}});
   def.options.push_back({"analytics-stdout", OptionSpec::Kind::Flag, "", "also print every analytics event to standard output"});

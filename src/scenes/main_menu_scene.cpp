@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/button_blink.h"
+#include "flow/daily_reward_art.h"
 #include "flow/daily_reward_builder.h"
 #include "flow/detect_exit_button.h"
 #include "flow/exit_popup.h"
@@ -180,6 +181,24 @@ Button* CreateTextButton(const std::string& name, Transform* parent, int textId,
   return b;
 }
 
+void FitBetween(RectTransform* title, RectTransform* left, RectTransform* right, float top, float height, float gap) {
+  // Both neighbours are anchored to the top corners of the same parent with their pivots at
+  // the outer edge, so their inner edges are fixed distances from the parent's sides.
+  float from = left->anchoredPosition.x + left->sizeDelta.x * (1.0f - left->pivot.x) + gap;
+  float to = -right->anchoredPosition.x + right->sizeDelta.x * right->pivot.x + gap;
+  title->anchorMin = {0, 1};
+  title->anchorMax = {1, 1};
+  title->pivot = {0.5f, 1};
+  title->anchoredPosition = {(from - to) * 0.5f, top};
+  title->sizeDelta = {-(from + to), height};
+  if (Text* t = title->GetComponent<Text>()) {
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 20;
+    t->resizeTextMaxSize = t->fontSize;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  }
+}
+
 RectTransform* CreateCoinCounter(Transform* parent) {
   RectTransform* pill = UiFactory::CreatePanel("CoinCounter", parent, UiTheme::Panel(), 32);
   pill->Place({1, 1}, {-28, -24}, {230, 64}, {1, 1});
@@ -270,6 +289,26 @@ GameObject* CreateModeMarker(Transform* button) {
   return frame->gameObject();
 }
 
+// The lock and price on the time-trial button until it is bought: padlock, coin, "750".
+GameObject* CreatePriceTag(Transform* button, Text** price) {
+  RectTransform* tag = UiFactory::CreatePanel("PriceTag", button, Color::Hex(0x10192C), 20, false);
+  tag->Place({1, 1}, {10, 14}, {150, 42}, {1, 0.5f});
+  Image* lock = UiFactory::CreateImage("Lock", tag->transform(), DailyRewardArt::Padlock(), Color::White());
+  lock->rectTransform()->Place({0, 0.5f}, {10, 0}, {26, 26}, {0, 0.5f});
+  lock->raycastTarget = false;
+  Image* coin = UiFactory::CreateImage("Coin", tag->transform(), UiFactory::CircleSprite(48), UiTheme::Gold());
+  coin->rectTransform()->Place({0, 0.5f}, {42, 0}, {28, 28}, {0, 0.5f});
+  coin->raycastTarget = false;
+  Image* rim = UiFactory::CreateImage("CoinRim", coin->transform(), UiFactory::CircleSprite(48), Color::Hex(0xE9A91F));
+  rim->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {18, 18});
+  rim->raycastTarget = false;
+  *price = UiFactory::CreateText("Price", tag->transform(), "750", 24, UiTheme::Gold(), TextAnchor::MiddleLeft, true);
+  (*price)->rectTransform()->Stretch(76, 0, 8, 0);
+  (*price)->resizeTextForBestFit = true;
+  (*price)->resizeTextMinSize = 14;
+  (*price)->resizeTextMaxSize = 24;
+  return tag->gameObject();
+}
 
 Level_Button_Detail* CreateLevelButton(Transform* content, int level, Main_Menu_UI* menu) {
   Image* tile = UiFactory::CreateImage("Level_" + std::to_string(level), content, menu->SUnlocked, Color::White());
@@ -343,6 +382,13 @@ void BuildMainMenuScene() {
   trial->rectTransform()->Place({0.5f, 0}, {150, 24}, {270, 84}, {0.5f, 0});
   menu->ButtonFixedShots = CreateModeMarker(fixed->transform());
   menu->ButtonTimeTrial = CreateModeMarker(trial->transform());
+  Text* price = nullptr;
+  GameObject* priceTag = CreatePriceTag(trial->transform(), &price);
+  Text* owned = UiFactory::CreateText("TimeTrialCoins", mp, "", 22, UiTheme::TextMuted(), TextAnchor::MiddleCenter, true);
+  owned->rectTransform()->Place({0.5f, 0.5f}, {0, -286}, {600, 32});
+  owned->resizeTextForBestFit = true;
+  owned->resizeTextMinSize = 14;
+  owned->resizeTextMaxSize = 22;
 
   Button* store = CreateTextButton("Store", mp, 2, UiTheme::Success());
   store->rectTransform()->Place({0, 0}, {32, 28}, {230, 84}, {0, 0});
@@ -364,11 +410,12 @@ void BuildMainMenuScene() {
   header->sizeDelta = {0, 112};
   Button* back = CreateTextButton("Back", lp, 8, UiTheme::Secondary());
   back->rectTransform()->Place({0, 1}, {28, -18}, {190, 76}, {0, 1});
-  Text* levelTitle = CreateLabel("Title", lp, 7, 44, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
-  levelTitle->rectTransform()->Place({0.5f, 1}, {0, -22}, {520, 68}, {0.5f, 1});
-  levelTitle->shadow = true;
   Button* levelStore = CreateTextButton("Store", lp, 2, UiTheme::Success());
   levelStore->rectTransform()->Place({1, 1}, {-276, -22}, {170, 68}, {1, 1});
+  // The title fills the gap between the back and store buttons and shrinks to fit it.
+  Text* levelTitle = CreateLabel("Title", lp, 7, 44, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
+  FitBetween(levelTitle->rectTransform(), back->rectTransform(), levelStore->rectTransform(), -22, 68);
+  levelTitle->shadow = true;
 
   ScrollRect* scroll = UiFactory::CreateScrollView("LevelScroll", lp);
   scroll->rectTransform()->Stretch(70, 20, 70, 128);
@@ -391,7 +438,9 @@ void BuildMainMenuScene() {
   GameObject* settingsRoot = BuildSettingsCanvas();
   Ref<SettingsCanvas> settings = settingsRoot ? settingsRoot->GetComponent<SettingsCanvas>() : nullptr;
   settingsButton->onClick.AddListener([settings] { if (settings) settings->OpenSettings(); });
-  BuildDailyRewardPopup();
+  // The gift button belongs to the main panel: it leaves with it for the level list and lies
+  // under the menu's popups like every other control of the panel.
+  BuildDailyRewardPopup(mp);
 
   // Popups above everything: time-trial purchase, not enough coins, quit.
   Button *buy = nullptr, *cancel = nullptr, *ok = nullptr, *yes = nullptr, *no = nullptr;
@@ -407,6 +456,10 @@ void BuildMainMenuScene() {
   tt->MMU = menu;
   tt->PurchasePopup = purchase;
   tt->NotEnoughCoinsPopup = poor;
+  if (Transform* message = poor->transform()->Find("Card/Message")) tt->NotEnoughCoinsText = message->gameObject()->GetComponent<Text>();
+  tt->PriceTag = priceTag;
+  tt->TPrice = price;
+  tt->TOwned = owned;
   Exit_Popup* exitPopup = cam->AddComponent<Exit_Popup>();
   exitPopup->MMU = menu;
   exitPopup->Popup = quit;

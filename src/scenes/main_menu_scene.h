@@ -27,6 +27,11 @@ qf::Text* CreateLabel(const std::string& name, qf::Transform* parent, int textId
                       qf::TextAnchor anchor = qf::TextAnchor::MiddleCenter, bool bold = false);
 // A house-style button whose label is the table entry textId.
 qf::Button* CreateTextButton(const std::string& name, qf::Transform* parent, int textId, qf::Color color);
+// Stretches a header title across the gap between two buttons anchored to the parent's top left
+// and top right corners (pivots at their outer edges), `gap` clear of each, and lets it shrink
+// (best fit) so that a long translation never runs under them.
+void FitBetween(qf::RectTransform* title, qf::RectTransform* left, qf::RectTransform* right, float top, float height,
+                float gap = 16.0f);
 // The coin pill (coin and live count) at the top right of the parent.
 qf::RectTransform* CreateCoinCounter(qf::Transform* parent);
 // The game's title lettering.

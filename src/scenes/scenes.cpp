@@ -6,6 +6,7 @@
 #include "scenes/splash_scene.h"
 #include "scenes/startup_scene.h"
 #include "scenes/store_scene.h"
+#include "scenes/test_scene.h"
 
 namespace game {
 using namespace qf;
@@ -17,6 +18,7 @@ void RegisterScenes() {
       {"MainMenu", BuildMainMenuScene},
       {"Store", BuildStoreScene},
       {"GamePlay", BuildCourseScene},
+      {"TestScene", BuildTestScene},  // kTestSceneIndex: quillfen --test-scene
   });
 }
 

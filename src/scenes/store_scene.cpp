@@ -23,9 +23,6 @@ void BuildStoreScene() {
   header->anchoredPosition = {0, 0};
   Button* back = scene_kit::CreateTextButton("Back", root, 8, UiTheme::Secondary());
   back->rectTransform()->Place({0, 1}, {28, -18}, {190, 76}, {0, 1});
-  Text* title = scene_kit::CreateLabel("Title", root, 2, 48, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
-  title->rectTransform()->Place({0.5f, 1}, {0, -20}, {520, 72}, {0.5f, 1});
-  title->shadow = true;
   scene_kit::CreateCoinCounter(root);
 
   RectTransform* card = UiFactory::CreatePanel("WalletCard", root, UiTheme::PanelLight());
@@ -44,6 +41,9 @@ void BuildStoreScene() {
 
   Button* settingsButton = scene_kit::CreateTextButton("Settings", root, 3, UiTheme::Secondary());
   settingsButton->rectTransform()->Place({1, 1}, {-300, -18}, {230, 76}, {1, 1});
+  Text* title = scene_kit::CreateLabel("Title", root, 2, 48, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
+  scene_kit::FitBetween(title->rectTransform(), back->rectTransform(), settingsButton->rectTransform(), -20, 72);
+  title->shadow = true;
   GameObject* settingsRoot = BuildSettingsCanvas();
   Ref<SettingsCanvas> settings = settingsRoot ? settingsRoot->GetComponent<SettingsCanvas>() : nullptr;
   settingsButton->onClick.AddListener([settings] { if (settings) settings->OpenSettings(); });

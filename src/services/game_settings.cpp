@@ -1,19 +1,23 @@
 #include "services/game_settings.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/debug.h"
+#include "platform/core/json_text.h"
 #include "platform/services/web_request.h"
 
 namespace game {
 
 GameSettings GameSettings::Parse(const std::string& text, const std::string& label) {
   GameSettings s;
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  std::string error;
+  if (!qf::ParseJsonText(text, &j, &error)) {
+    qf::Debug::LogWarning("settings: " + label + ": " + error + "; using the defaults");
+    return s;
+  }
+  if (!j.is_object()) {
     qf::Debug::LogWarning("settings: " + label + " is not a JSON object; using the defaults");
     return s;
   }
@@ -38,11 +42,9 @@ GameSettings GameSettings::Parse(const std::string& text, const std::string& lab
 
 GameSettings GameSettings::Load(const std::string& pathIn) {
   std::string path = pathIn.empty() ? qf::DataDir::File(kFileName) : pathIn;
-  std::ifstream in(path);
-  if (!in) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  std::string text;
+  if (!qf::ReadTextFile(path, &text)) return {};
+  return Parse(text, path);
 }
 
 }  // namespace game

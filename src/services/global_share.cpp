@@ -18,7 +18,9 @@ void GlobalShare::PrepareScreenshot() {
 
 Routine GlobalShare::Capture() {
   // The frame without the buttons is drawn at the end of this frame and presented after it;
-  // the renderer keeps the last presented frame, so read it on the next one.
+  // the renderer keeps the last presented frame, so read it on the next one. A headless run
+  // draws only the frames asked for.
+  if (RenderSystem* r = Engine::Current().GetSystem<RenderSystem>()) r->RequestDraw();
   co_await EndOfFrame();
   co_await NextFrame();
   RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();

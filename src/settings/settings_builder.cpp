@@ -21,7 +21,7 @@ enum : int {
   kTextSettings = 3, kTextProfile = 56, kTextControls = 57, kTextSound = 58, kTextMusic = 59, kTextEffects = 60,
   kTextSensitivity = 61, kTextLanguage = 62, kTextControlType = 63, kTextButtons = 64, kTextSwipe = 65,
   kTextControlSide = 66, kTextLeft = 67, kTextRight = 68, kTextGuest = 69, kTextSignIn = 70,
-  kTextAchievements = 72, kTextBest = 119, kTextOk = 168,
+  kTextAchievements = 72, kTextBest = 119, kTextOk = 168, kTextOn = 214, kTextOff = 215,
 };
 
 // The language list shows each language in its own words.
@@ -87,15 +87,21 @@ RectTransform* Row(const std::string& name, Transform* parent, ScreenTexts& text
 }
 
 // The on/off switch of a volume row; returns the knob.
-RectTransform* VolumeSwitch(Transform* row, Button** button, Text** tOn, Text** tOff) {
+RectTransform* VolumeSwitch(Transform* row, ScreenTexts& texts, Button** button, Text** tOn, Text** tOff) {
   Image* track = UiFactory::CreateImage("Switch", row, UiFactory::RoundedSprite(32), UiTheme::Track(), Image::Type::Sliced);
   track->rectTransform()->Place({1, 0.5f}, {-28, 0}, {176, 68}, {1, 0.5f});
   *button = track->gameObject()->AddComponent<Button>();
   (*button)->pressedScale = 0.95f;
-  *tOn = UiFactory::CreateText("ON", track->transform(), "ON", 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  *tOn = texts.Label("ON", track->transform(), kTextOn, 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   (*tOn)->rectTransform()->Place({0.5f, 0.5f}, {-44, 0}, {80, 60});
-  *tOff = UiFactory::CreateText("OFF", track->transform(), "OFF", 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  *tOff = texts.Label("OFF", track->transform(), kTextOff, 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   (*tOff)->rectTransform()->Place({0.5f, 0.5f}, {44, 0}, {80, 60});
+  for (Text* t : {*tOn, *tOff}) {  // "ВЫКЛ" and friends shrink to the half of the track
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 14;
+    t->resizeTextMaxSize = 24;
+    t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  }
   Image* knob = UiFactory::CreateImage("Knob", track->transform(), UiFactory::CircleSprite(56), UiTheme::Secondary());
   knob->rectTransform()->Place({0.5f, 0.5f}, {44, 0}, {56, 56});
   knob->raycastTarget = false;
@@ -327,7 +333,7 @@ GameObject* BuildSettingsCanvas() {
     Slider* sMusic = VolumeSlider(music->transform(), UiTheme::Accent());
     sMusic->onValueChanged.AddListener([r = Ref<SettingsManager>(sm)](float) { if (r) r->OnMusicSliderChanged(); });
     sm->SMusic = sMusic;
-    sm->ButtonMusic = VolumeSwitch(music->transform(), &sw, &tOn, &tOff);
+    sm->ButtonMusic = VolumeSwitch(music->transform(), texts, &sw, &tOn, &tOff);
     sw->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->OnMusicSwitched(); });
     sm->TMusicON = tOn;
     sm->TMusicOFF = tOff;
@@ -336,7 +342,7 @@ GameObject* BuildSettingsCanvas() {
     Slider* sAudio = VolumeSlider(effects->transform(), UiTheme::Secondary());
     sAudio->onValueChanged.AddListener([r = Ref<SettingsManager>(sm)](float) { if (r) r->OnAudioSlilderChanged(); });
     sm->SAudio = sAudio;
-    sm->ButtonAudio = VolumeSwitch(effects->transform(), &sw, &tOn, &tOff);
+    sm->ButtonAudio = VolumeSwitch(effects->transform(), texts, &sw, &tOn, &tOff);
     sw->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->OnAudioSwitched(); });
     sm->TAudioON = tOn;
     sm->TAudioOFF = tOff;

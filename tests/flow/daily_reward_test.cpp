@@ -207,6 +207,14 @@ TEST_F(DailyRewardTest, TimerCountsDownToMidnightAndWakesTheButton) {
   now = {2024, 6, 15, 23, 59, 55};
   engine.RunSeconds(1.0f);
   EXPECT_EQ(m->T1->text, "Come back in 00 <color=black>:</color> 00 <color=black>:</color> 05");
+  // A Russian player reads the timer in Russian from the next tick on.
+  auto* tm = engine.FindObjectOfType<Translation_Manager>();
+  auto* ru = tm->gameObject()->AddComponent<PreTranslated_Russian>();
+  ru->EnsureLoaded();
+  tm->TranslatedText = ru->ListTextData;
+  now.second = 56;
+  engine.RunSeconds(1.0f);
+  EXPECT_EQ(m->T1->text, "Возвращайся через 00 <color=black>:</color> 00 <color=black>:</color> 04");
 
   now = {2024, 6, 16, 0, 0, 0};
   engine.RunSeconds(1.1f);

@@ -34,9 +34,10 @@ const Table kTables[] = {
 
 constexpr int kLevelCompleted = 116;   // " 5" removed, then " : " + level appended
 constexpr int kAllLevelsPlayed = 160;  // "205" replaced by the level count
+constexpr int kTimeTrialPrice = 218;   // "750" replaced by the price
 constexpr int kHighestUsedByCode = 207;
-// Labels the code follows with " : " + a number (or two spaces + a number for 12).
-constexpr int kNumberLabels[] = {12, 118, 119, 120, 121, 125, 189, 191, 198, 207};
+// Labels the code follows with " : " + a number (a space and a number for 12, 212 and 213).
+constexpr int kNumberLabels[] = {12, 118, 119, 120, 121, 125, 189, 191, 198, 207, 212, 213, 219};
 constexpr int kFirstTip = 78, kLastTip = 84;
 
 std::string ReadFile(const std::string& path) {
@@ -142,6 +143,7 @@ TEST_P(LanguageTable, RunTimeAssemblyKeepsItsMarkers) {
   EXPECT_FALSE(caption.empty() || IsSpace(caption.front()) || IsSpace(caption.back())) << caption;
 
   EXPECT_NE(texts[kAllLevelsPlayed].find("205"), std::string::npos) << texts[kAllLevelsPlayed];
+  EXPECT_EQ(Count(texts[kTimeTrialPrice], "750"), 1u) << texts[kTimeTrialPrice];
 
   for (int i : kNumberLabels) {
     const std::string& label = texts[i];

@@ -4,7 +4,8 @@
 Every table must have the English shape ({"language", "code", "texts"}), the same number of
 entries, no empty entry, the same leading and trailing spaces per entry, and keep the pieces the
 code edits at run time: entry 116 holds " 5" exactly once (removed before the level number is
-appended) and entry 160 holds "205" (replaced by the level count). Files must be written one entry
+appended), entry 160 holds "205" (replaced by the level count) and entry 218 holds "750" once
+(replaced by the time-trial price). Files must be written one entry
 per line, as json.dumps(..., ensure_ascii=False, indent=1) writes them, so diffs stay readable.
 
 Entries equal to the English text are listed (not an error: "OK", "VS", names may stay).
@@ -26,6 +27,7 @@ TABLES = {  # file stem -> (own language name, code)
 }
 LEVEL_COMPLETED = 116
 ALL_LEVELS_PLAYED = 160
+TIME_TRIAL_PRICE = 218
 
 
 def edges(s):
@@ -76,6 +78,8 @@ def check(stem, english, errors, notes):
             errors.append(f"{path}: entry {LEVEL_COMPLETED} must contain ' 5' exactly once")
         if "205" not in texts[ALL_LEVELS_PLAYED]:
             errors.append(f"{path}: entry {ALL_LEVELS_PLAYED} must contain '205'")
+    if len(texts) > TIME_TRIAL_PRICE and texts[TIME_TRIAL_PRICE].count("750") != 1:
+        errors.append(f"{path}: entry {TIME_TRIAL_PRICE} must contain '750' exactly once")
     if stem == "russian" and cyrillic_share(texts) < 0.9:
         errors.append(f"{path}: fewer than 90% of the letters are Cyrillic")
 

@@ -81,6 +81,9 @@ T = {
     209: "New courses are ready for you. Can you hole them all in one?",
     210: "Your putter misses you! Jump back in for a quick round.",
     211: "Sign-in is not available yet.",
+    # Screens: timer, play-screen level label, switches, offers, the time-trial price.
+    212: "Come back in", 213: "LEVEL", 214: "ON", 215: "OFF", 216: "No thanks", 217: "Out of bounds",
+    218: "Time Trial costs 750 coins.", 219: "Your coins",
 }
 
 entries = [T[i] for i in range(len(T))]

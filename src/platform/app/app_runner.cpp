@@ -9,6 +9,7 @@
 #include "platform/app/platform_systems.h"
 #include "platform/core/core.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/render/render_system.h"
 
 namespace qf {
 namespace {
@@ -20,10 +21,12 @@ void AddRunnerOptions(CommandLine& cl) {
   using K = OptionSpec::Kind;
   cl.Add({"help", K::Flag, "", "show this help and exit"});
   cl.Add({"data-dir", K::Text, "DIR", "keep the player's data in DIR (default $XDG_DATA_HOME/quillfen)"});
-  cl.Add({"headless", K::Flag, "", "run without a window (offscreen rendering, no sound)"});
+  cl.Add({"headless", K::Flag, "", "run without a window or sound; frames are drawn only for pictures"});
   cl.Add({"frames", K::Int, "N", "run N frames, then exit", 1, 1e9});
   cl.Add({"seconds", K::Float, "S", "run S seconds, then exit", 0.0, 1e7});
   cl.Add({"screenshot", K::Text, "FILE", "write a PNG of the last frame to FILE when the run ends"});
+  cl.Add({"render-every", K::Int, "N", "with --headless: also draw every N-th frame (with --screenshot, each saved as FILE-<frame>.png)",
+          1, 1e9, {}, {"headless"}});
   cl.Add({"fullscreen", K::Flag, "", "start in fullscreen (F11 toggles)"});
   cl.Add({"window-size", K::Text, "WxH", "open the window (or the offscreen picture) at W by H pixels (default 1280x720)"});
   cl.Add({"mute", K::Flag, "", "run without sound"});
@@ -38,6 +41,16 @@ bool ParseWindowSize(const std::string& text, int* w, int* h) {
   *w = a;
   *h = b;
   return true;
+}
+
+// shot.png -> shot-000120.png: one picture of a headless run's frame 120.
+std::string NumberedPicture(const std::string& path, long long frame) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "-%06lld", frame);
+  size_t dot = path.rfind('.');
+  size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + digits;
+  return path.substr(0, dot) + digits + path.substr(dot);
 }
 
 }  // namespace
@@ -84,6 +97,7 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     sc.width = windowW;
     sc.height = windowH;
     sc.nullAudio = headless || cl.Has("mute");
+    sc.drawEvery = cl.Int("render-every", 0);
     if (!InstallPlatformSystems(engine, sc, &error)) {
       std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
       PlayerPrefs::Close();
@@ -109,6 +123,8 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     if (!headless) engine.realClock = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     long long frames = 0;
     double simulated = 0.0;
+    const std::string screenshot = cl.Text("screenshot");
+    auto* render = engine.GetSystem<RenderSystem>();
     while (!Application::quitRequested() && !g_stopSignal) {
       float dt;
       if (headless) {
@@ -118,8 +134,15 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
         dt = std::chrono::duration<float>(now - last).count();
         last = now;
       }
+      // Headless frames are drawn only when captured: the last one is, for --screenshot.
+      const bool lastFrame = (maxFrames > 0 && frames + 1 >= maxFrames) ||
+                             (headless && maxSeconds >= 0.0 && simulated + dt + 1e-9 >= maxSeconds);
+      if (lastFrame && !screenshot.empty() && render) render->RequestDraw();
       engine.Frame(dt);
       ++frames;
+      if (sc.drawEvery > 0 && !screenshot.empty() && !lastFrame && render && render->lastFrameDrawn() &&
+          engine.time.frameCount % sc.drawEvery == 0)
+        SaveScreenshot(engine, NumberedPicture(screenshot, engine.time.frameCount));
       simulated += dt;
       if (maxFrames > 0 && frames >= maxFrames) break;
       if (maxSeconds >= 0.0) {
@@ -129,7 +152,7 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       if (!headless && !Application::hasGraphics()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     exitCode = Application::exitCode();
-    if (cl.Has("screenshot") && !SaveScreenshot(engine, cl.Text("screenshot"))) exitCode = exitCode ? exitCode : 1;
+    if (!screenshot.empty() && !SaveScreenshot(engine, screenshot)) exitCode = exitCode ? exitCode : 1;
     if (game.shutdown) game.shutdown(engine);
     PlayerPrefs::Save();
     ShutdownPlatformSystems(engine);

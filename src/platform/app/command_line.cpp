@@ -18,6 +18,7 @@ const OptionSpec* CommandLine::FindSpec(const std::string& name) const {
 bool CommandLine::Parse(int argc, char** argv, std::string* error) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "-h") arg = "--help";
     if (arg.rfind("--", 0) != 0 || arg.size() == 2) {
       *error = "unexpected argument '" + arg + "'";
       return false;
@@ -50,6 +51,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string* error) {
       }
       value = argv[++i];
     }
+    if (value.empty()) {
+      *error = "option '--" + name + "' needs a value (" + spec->valueName + "), got ''";
+      return false;
+    }
     if (spec->kind == OptionSpec::Kind::Int || spec->kind == OptionSpec::Kind::Float) {
       errno = 0;
       char* end = nullptr;
@@ -80,6 +85,14 @@ bool CommandLine::Parse(int argc, char** argv, std::string* error) {
       }
     }
     values_[name] = value;
+  }
+  for (auto& s : specs_) {
+    if (!Has(s.name) || Has("help")) continue;
+    for (auto& need : s.needs)
+      if (!Has(need)) {
+        *error = "option '--" + s.name + "' needs --" + need;
+        return false;
+      }
   }
   return true;
 }

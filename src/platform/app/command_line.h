@@ -1,5 +1,6 @@
 // Command-line options: a table of known options, parsed into typed values.
-// An unknown option or a bad value is an error with a one-line message (the runner exits 2).
+// An unknown option, a bad or empty value, or an option without the option it needs is an error
+// with a one-line message (the runner exits 2). "-h" is the short form of "--help".
 #pragma once
 
 #include <map>
@@ -18,6 +19,7 @@ struct OptionSpec {
   double minValue = -1e300;
   double maxValue = 1e300;
   std::vector<std::string> choices;  // for Text: allowed values (empty: any)
+  std::vector<std::string> needs;    // options that must be given with this one
 };
 
 class CommandLine {

@@ -20,12 +20,15 @@ bool InstallPlatformSystems(Engine& engine, const SystemsConfig& config, std::st
   ro.height = config.height;
   ro.fullscreen = config.fullscreen;
   ro.headless = config.headless;
+  ro.drawOnlyCaptured = config.headless;
+  ro.drawEvery = config.drawEvery;
   RenderSystem* render = RenderSystem::Install(engine, ro, error);
   if (!render) return false;
   // Input polls SDL once per frame and hands window events to the renderer.
   InputSystem* input = engine.AddSystem<InputSystem>();
   input->AddRawEventListener([render](const SDL_Event& e) { render->HandleEvent(e); });
-  engine.AddSystem<UiSystem>();
+  UiSystem* ui = engine.AddSystem<UiSystem>();
+  render->SetInterfacePass([ui] { ui->Draw(); });
 #ifdef QF_HAVE_PHYSICS
   engine.AddSystem<PhysicsWorld>();
 #endif

@@ -12,6 +12,7 @@ struct SystemsConfig {
   bool headless = false;
   bool fullscreen = false;
   bool nullAudio = false;
+  int drawEvery = 0;  // headless: frames are drawn only when captured, and every n-th (0: none)
   int width = 1280;
   int height = 720;
 };

@@ -9,6 +9,7 @@
 #include "platform/audio/synth/synth.h"
 #include "platform/audio/wav.h"
 #include "platform/core/debug.h"
+#include "platform/core/private_file.h"
 
 namespace qf {
 namespace fs = std::filesystem;
@@ -33,18 +34,16 @@ void SoundBank::CheckStamp() {
   if (found == StampText()) return;
 
   std::error_code ec;
-  fs::create_directories(folder_, ec);
-  if (ec) {
-    Debug::LogWarning("audio: cannot create the sound cache " + folder_ + " (" + ec.message() +
+  std::string why;
+  if (!MakePrivateFolder(folder_, &why)) {
+    Debug::LogWarning("audio: cannot create the sound cache " + folder_ + " (" + why +
                       "); sounds are rendered at every start");
     writable_ = false;
     return;
   }
   for (const auto& entry : fs::directory_iterator(folder_, ec))
     if (entry.path().extension() == ".wav") fs::remove(entry.path(), ec);
-  std::ofstream out(stamp, std::ios::trunc);
-  out << StampText();
-  if (!out) {
+  if (!WritePrivateFile(stamp.string(), StampText(), &why)) {
     Debug::LogWarning("audio: cannot write " + stamp.string() + "; sounds are rendered at every start");
     writable_ = false;
   }

@@ -1,5 +1,7 @@
 #include "platform/audio/wav.h"
 
+#include "platform/core/private_file.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -140,24 +142,9 @@ bool WriteWav(const std::string& path, const int16_t* pcm, size_t frames, int sa
   Put32(b, static_cast<uint32_t>(dataBytes));
   for (size_t i = 0; i < frames * channels; ++i) Put16(b, static_cast<uint16_t>(pcm[i]));
 
-  const std::string tmp = path + ".tmp";
-  {
-    std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-    if (!o) return Fail(error, "cannot write " + tmp);
-    o.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    o.flush();
-    if (!o) {
-      std::error_code ec;
-      std::filesystem::remove(tmp, ec);
-      return Fail(error, "cannot write " + tmp + " (disk full?)");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return Fail(error, "cannot replace " + path + ": " + ec.message());
-  }
+  std::string why;
+  if (!WritePrivateFile(path, std::string(reinterpret_cast<const char*>(b.data()), b.size()), &why))
+    return Fail(error, why);
   return true;
 }
 

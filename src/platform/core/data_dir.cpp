@@ -1,8 +1,8 @@
 #include "platform/core/data_dir.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/core/private_file.h"
 
 namespace qf {
 namespace {
@@ -22,10 +22,10 @@ std::string DataDir::Resolve(const std::string& cliOverride) {
 
 bool DataDir::Init(const std::string& cliOverride, std::string* error) {
   std::string path = Resolve(cliOverride);
-  std::error_code ec;
-  std::filesystem::create_directories(path, ec);
-  if (ec || !std::filesystem::is_directory(path)) {
-    if (error) *error = "cannot create the data folder " + path + ": " + (ec ? ec.message() : "not a folder");
+  // Only the player reads their data: the folders made here are 0700.
+  std::string why;
+  if (!MakePrivateFolder(path, &why)) {
+    if (error) *error = "cannot create the data folder " + path + " (" + why + ")";
     return false;
   }
   Current() = path;

@@ -8,7 +8,8 @@ namespace qf {
 
 class DataDir {
  public:
-  // Resolves the folder (cliOverride wins when non-empty), creates it and makes it current.
+  // Resolves the folder (cliOverride wins when non-empty), creates it (and missing parents)
+  // with mode 0700 and makes it current.
   // Returns false with a message in error when the folder cannot be created.
   static bool Init(const std::string& cliOverride, std::string* error);
   static std::string Resolve(const std::string& cliOverride);

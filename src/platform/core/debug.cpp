@@ -1,5 +1,7 @@
 #include "platform/core/debug.h"
 
+#include "platform/core/private_file.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -58,7 +60,7 @@ void Debug::OpenLogFile(const std::string& path) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file) std::fclose(s.file);
-  s.file = std::fopen(path.c_str(), "a");
+  s.file = OpenPrivateAppend(path);
   if (!s.file) std::fprintf(stderr, "warning: cannot open log file %s\n", path.c_str());
 }
 

@@ -253,8 +253,10 @@ void Engine::MarkDestroy(GameObject* go) {
     g->destroying_ = true;
     for (auto& c : g->components_) c->destroying_ = true;
     for (Transform* k : g->transform_->children_) stack.push_back(k->gameObject());
+    // Every marked object is queued, not only the root: a child taken out of the tree before
+    // the frame ends is still freed (freeing its old parent first makes its entry a no-op).
+    destroyQueue_.push_back(g);
   }
-  destroyQueue_.push_back(go);
 }
 
 void Engine::Destroy(Component* c) {

@@ -18,7 +18,8 @@ class PrefsBackend {
   enum class LoadResult { Ok, Damaged, Failed };
 
   virtual ~PrefsBackend() = default;
-  // Opens (creating when absent) the file and reads every value into out.
+  // Opens (creating when absent) the file and reads every value into out. Ok may come with a
+  // message naming values that could not be read and were left out.
   // Damaged: the file exists but is not a readable store (message says why); nothing was written to it.
   // Failed: the file could not be opened at all (permissions, I/O); nothing was written to it.
   virtual LoadResult Load(PrefsMap& out, std::string* message) = 0;
@@ -31,7 +32,8 @@ class PrefsBackend {
   virtual std::vector<std::string> ScratchFiles() const { return {}; }
 };
 
-std::unique_ptr<PrefsBackend> MakeSqliteBackend(const std::string& path);
+// readOnly: reads the values and closes; creates, converts and writes nothing.
+std::unique_ptr<PrefsBackend> MakeSqliteBackend(const std::string& path, bool readOnly = false);
 std::unique_ptr<PrefsBackend> MakeAtomicFileBackend(const std::string& path);
 
 }  // namespace qf

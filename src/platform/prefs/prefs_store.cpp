@@ -1,34 +1,22 @@
 #include "platform/prefs/prefs_store.h"
 
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/core/debug.h"
+#include "platform/core/set_aside.h"
 
 namespace qf {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string LocalStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
 // Renames every file of a damaged store to <file>.corrupt-<stamp> (with -2, -3... when a
 // name is taken) and removes the scratch files. Nothing holding data is ever deleted.
 bool MoveAside(const std::vector<std::string>& files, const std::vector<std::string>& scratch,
                std::string* mainTarget, std::string* error) {
-  std::string suffix = ".corrupt-" + LocalStamp();
+  const std::string suffix = SetAsideSuffix(files[0]);
   std::error_code ec;
-  for (int n = 2; fs::exists(files[0] + suffix, ec); ++n) {
-    suffix = ".corrupt-" + LocalStamp() + "-" + std::to_string(n);
-  }
   for (size_t i = 0; i < files.size(); ++i) {
     if (!fs::exists(files[i], ec)) continue;
     fs::rename(files[i], files[i] + suffix, ec);
@@ -88,6 +76,9 @@ bool PrefsStore::Open(const std::string& path, std::string* error, PrefsBackendK
     loaded.clear();
     result = backend->Load(loaded, &message);
     if (result == PrefsBackend::LoadResult::Damaged) result = PrefsBackend::LoadResult::Failed;
+  } else if (result == PrefsBackend::LoadResult::Ok && !message.empty()) {
+    Debug::LogWarning("preferences: " + path + ": " + message + "; they read as their defaults");
+    message.clear();
   }
   if (result == PrefsBackend::LoadResult::Failed) return fail("cannot open " + path + ": " + message);
 
@@ -95,6 +86,24 @@ bool PrefsStore::Open(const std::string& path, std::string* error, PrefsBackendK
   changed_.clear();
   backend_ = std::move(backend);
   path_ = path;
+  return true;
+}
+
+bool PrefsStore::ReadOnly(const std::string& path, PrefsMap* values, std::string* error) {
+  std::unique_ptr<PrefsBackend> backend = MakeSqliteBackend(path, /*readOnly=*/true);
+  std::string message;
+  PrefsMap loaded;
+  PrefsBackend::LoadResult result = backend->Load(loaded, &message);
+  if (result == PrefsBackend::LoadResult::Damaged) {
+    if (error) *error = path + " is damaged (" + message + "); the game will set it aside when it next starts";
+    return false;
+  }
+  if (result == PrefsBackend::LoadResult::Failed) {
+    if (error) *error = "cannot open " + path + ": " + message;
+    return false;
+  }
+  if (!message.empty()) Debug::LogWarning("preferences: " + path + ": " + message);
+  *values = std::move(loaded);
   return true;
 }
 

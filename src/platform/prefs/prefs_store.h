@@ -2,8 +2,9 @@
 //
 // Reads and writes act on an in-memory copy; Save() makes every change durable in one
 // atomic step. A store that was never opened (or was closed) lives in memory only.
-// A store file damaged on disk is moved aside as <name>.corrupt-YYYYMMDD-HHMMSS and the
-// store starts empty. Main thread only.
+// A store file SQLite cannot read is moved aside as <name>.corrupt-YYYYMMDD-HHMMSS and the
+// store starts empty; a single unreadable value is skipped (logged) and the rest kept.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,9 @@ class PrefsStore {
   // the store is then empty and in memory, and the file is left untouched.
   bool Open(const std::string& path, std::string* error = nullptr,
             PrefsBackendKind kind = PrefsBackendKind::Sqlite);
+  // Reads every value of the SQLite store at path without changing anything on disk: no file
+  // is created, converted or set aside (a damaged store is reported and left as it is).
+  static bool ReadOnly(const std::string& path, PrefsMap* values, std::string* error);
   // Saves pending changes and returns to an empty in-memory store.
   void Close();
   bool IsOpen() const { return backend_ != nullptr; }

@@ -1,10 +1,17 @@
 // SQLite store: one row per key in WAL mode with synchronous=FULL. A Save is one
 // transaction that rewrites only the changed rows, so its cost does not grow with the
 // number of keys, and another process (quillfen-data) editing other keys is not overwritten.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <limits>
 
 #include "platform/prefs/prefs_backend.h"
@@ -18,11 +25,27 @@ constexpr int kFormatVersion = 1;
 
 class SqliteBackend final : public PrefsBackend {
  public:
-  explicit SqliteBackend(std::string path) : path_(std::move(path)) {}
+  SqliteBackend(std::string path, bool readOnly) : path_(std::move(path)), readOnly_(readOnly) {}
   ~SqliteBackend() override { CloseDb(); }
 
   LoadResult Load(PrefsMap& out, std::string* message) override {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Writes never go through a link planted in the data folder: not for the store, not for
+    // the journal files SQLite opens beside it.
+    for (const std::string& f : {path_, path_ + "-wal", path_ + "-shm", path_ + "-journal"}) {
+      struct stat st{};
+      if (::lstat(f.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        *message = f + " is a symbolic link; the store is not opened through it";
+        return LoadResult::Failed;
+      }
+    }
+    if (readOnly_) return LoadSnapshot(out, message);
+    if (!inspectOnly_) {
+      // A new store is the player's alone (0600); SQLite gives its journal files the same mode.
+      int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd >= 0) ::close(fd);
+    }
+    int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_READWRITE | (inspectOnly_ ? 0 : SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) return Fail(rc, message);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -36,7 +59,12 @@ class SqliteBackend final : public PrefsBackend {
         (rc = QueryInt("SELECT count(*) FROM sqlite_schema", &tables)) != SQLITE_OK) {
       return Fail(rc, message);
     }
-    if (appId == 0 && tables == 0) return Create(message);  // new (or empty) file
+    // A new (empty) file, or one whose creation an older game was killed in (format marks
+    // written, no table yet): nothing is in it, so it is made a store.
+    if (tables == 0 && (appId == 0 || appId == kApplicationId)) {
+      if (inspectOnly_) return CloseWith(LoadResult::Ok);
+      return Create(message);
+    }
     if (appId != kApplicationId) {
       *message = "not a preferences store (another SQLite database)";
       return CloseWith(LoadResult::Damaged);
@@ -52,6 +80,7 @@ class SqliteBackend final : public PrefsBackend {
       return CloseWith(LoadResult::Damaged);
     }
     if (LoadResult r = ReadRows(out, message); r != LoadResult::Ok) return CloseWith(r);
+    if (inspectOnly_) return CloseWith(LoadResult::Ok);
     return Configure(message);
   }
 
@@ -94,6 +123,82 @@ class SqliteBackend final : public PrefsBackend {
   std::vector<std::string> ScratchFiles() const override { return {path_ + "-shm"}; }
 
  private:
+  // SQLite cannot read a WAL store without creating files beside it, so a read-only look takes
+  // a copy: while holding a read lock on SQLite's shared-lock bytes (as any reader would; a game
+  // holding the store fails it, "database is locked") the store and its -wal are copied into a
+  // private temporary folder, and the copy is opened and read there.
+  LoadResult LoadSnapshot(PrefsMap& out, std::string* message) {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      *message = std::strerror(errno);
+      return LoadResult::Failed;
+    }
+    struct flock lock{};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002;  // SQLite's SHARED_FIRST (PENDING_BYTE + 2)
+    lock.l_len = 510;           // SHARED_SIZE
+    if (::fcntl(fd, F_SETLK, &lock) != 0) {
+      ::close(fd);
+      *message = "database is locked";
+      return LoadResult::Failed;
+    }
+    const char* tmpRoot = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmpRoot && *tmpRoot ? tmpRoot : "/tmp") + "/quillfen-prefs-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) {
+      ::close(fd);
+      *message = "cannot make a temporary folder: " + std::string(std::strerror(errno));
+      return LoadResult::Failed;
+    }
+    const std::string copy = tmpl + "/prefs.db";
+    // The lock belongs to fd: the store is read through it (closing any other descriptor of the
+    // file would drop the lock).
+    bool ok = CopyFd(fd, copy);
+    int walFd = ::open((path_ + "-wal").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (walFd >= 0) {
+      ok = CopyFd(walFd, copy + "-wal") && ok;
+      ::close(walFd);
+    }
+    ::close(fd);
+    LoadResult r = LoadResult::Failed;
+    if (!ok) {
+      *message = "cannot copy the store for reading: " + std::string(std::strerror(errno));
+    } else {
+      SqliteBackend reader(copy, false);
+      reader.inspectOnly_ = true;
+      r = reader.Load(out, message);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(tmpl, ec);
+    return r;
+  }
+
+  static bool CopyFd(int from, const std::string& to) {
+    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    char buf[1 << 16];
+    off_t at = 0;
+    bool ok = true;
+    for (;;) {
+      ssize_t n = ::pread(from, buf, sizeof buf, at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      for (ssize_t done = 0; done < n;) {
+        ssize_t w = ::write(out, buf + done, static_cast<size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+          ok = false;
+          break;
+        }
+        done += w;
+      }
+      if (!ok) break;
+      at += n;
+    }
+    return (::close(out) == 0) && ok;
+  }
+
   static bool IsDamage(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -163,6 +268,7 @@ class SqliteBackend final : public PrefsBackend {
   }
 
   LoadResult ReadRows(PrefsMap& out, std::string* message) {
+    message->clear();
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
     if (rc != SQLITE_OK) {
@@ -195,9 +301,10 @@ class SqliteBackend final : public PrefsBackend {
         ok = true;
       }
       if (!ok) {
-        *message = "bad value for key \"" + key + "\"";
-        sqlite3_finalize(st);
-        return LoadResult::Damaged;
+        // One unreadable row costs only its key: the reader gets its default, the next write
+        // of the key replaces the row, and every other value is kept.
+        if (!message->empty()) *message += ", ";
+        *message += keyText ? "\"" + key + "\"" : "a row without a key";
       }
     }
     if (rc != SQLITE_DONE) {
@@ -206,15 +313,21 @@ class SqliteBackend final : public PrefsBackend {
       return IsDamage(rc) ? LoadResult::Damaged : LoadResult::Failed;
     }
     sqlite3_finalize(st);
+    if (!message->empty()) *message = "skipped unreadable values of " + *message;
     return LoadResult::Ok;
   }
 
+  // The format marks and the table in one transaction: a kill at any moment leaves either an
+  // empty file or a whole store.
   LoadResult Create(std::string* message) {
-    std::string sql = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+    std::string sql = "BEGIN IMMEDIATE; PRAGMA application_id = " + std::to_string(kApplicationId) +
                       "; PRAGMA user_version = " + std::to_string(kFormatVersion) +
-                      "; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-                      " WITHOUT ROWID";
-    if (!Exec(sql.c_str(), message)) return CloseWith(LoadResult::Failed);
+                      "; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+                      " WITHOUT ROWID; COMMIT";
+    if (!Exec(sql.c_str(), message)) {
+      Exec("ROLLBACK", nullptr);
+      return CloseWith(LoadResult::Failed);
+    }
     return Configure(message);
   }
 
@@ -241,6 +354,8 @@ class SqliteBackend final : public PrefsBackend {
   }
 
   std::string path_;
+  bool readOnly_ = false;
+  bool inspectOnly_ = false;  // a private copy being read: no creation, no WAL set-up
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
@@ -250,8 +365,8 @@ class SqliteBackend final : public PrefsBackend {
 
 }  // namespace
 
-std::unique_ptr<PrefsBackend> MakeSqliteBackend(const std::string& path) {
-  return std::make_unique<SqliteBackend>(path);
+std::unique_ptr<PrefsBackend> MakeSqliteBackend(const std::string& path, bool readOnly) {
+  return std::make_unique<SqliteBackend>(path, readOnly);
 }
 
 }  // namespace qf

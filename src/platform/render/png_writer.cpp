@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/render/png_writer.h"
+#include "platform/core/private_file.h"
 #include "platform/render/texture_gen.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -14,11 +15,15 @@ bool WritePng(const std::string& path, int w, int h, const uint8_t* rgba, std::s
     if (error) *error = "nothing to write to " + path;
     return false;
   }
-  if (!stbi_write_png(path.c_str(), w, h, 4, rgba, w * 4)) {
-    if (error) *error = "cannot write " + path;
+  std::string bytes;
+  auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &bytes, w, h, 4, rgba, w * 4)) {
+    if (error) *error = "cannot encode " + path;
     return false;
   }
-  return true;
+  return WritePrivateFile(path, bytes, error);
 }
 
 bool TextureGen::SavePng(const Image& img, const std::string& path, std::string* error) {

@@ -153,8 +153,28 @@ void RenderSystem::ApplyScreenSleep() {
   else SDL_EnableScreenSaver();
 }
 
+bool RenderSystem::ShouldDraw() const {
+  if (!gl_) return false;
+  if (!options_.drawOnlyCaptured || drawRequested_ || Application::quitRequested()) return true;
+  return options_.drawEvery > 0 && engine_.time.frameCount % options_.drawEvery == 0;
+}
+
+bool RenderSystem::lastFrameDrawn() const { return gl_ && drawnFrame_ == engine_.time.frameCount; }
+
+void RenderSystem::RenderCurrentFrame() {
+  if (!gl_ || lastFrameDrawn()) return;
+  drawRequested_ = true;
+  OnRender();
+  if (interfacePass_) interfacePass_();
+  gl_->Finish();
+  drawing_ = false;
+}
+
 void RenderSystem::OnRender() {
-  if (!gl_) return;
+  drawing_ = ShouldDraw();
+  drawRequested_ = false;
+  if (!drawing_) return;
+  drawnFrame_ = engine_.time.frameCount;
   gl_->BeginFrame(Screen::width(), Screen::height());
   std::vector<Camera*> cameras;
   for (Camera* c : engine_.FindObjectsOfType<Camera>())
@@ -188,7 +208,7 @@ void RenderSystem::OnRender() {
 
 void RenderSystem::OnFramePresent() {
   ApplyScreenSleep();
-  if (!gl_) return;
+  if (!gl_ || !drawing_) return;
   if (options_.headless) {
     gl_->Finish();  // nothing to show; keep frames in step with the GPU as a swap would
     return;
@@ -210,6 +230,7 @@ bool RenderSystem::ReadPixels(std::vector<uint8_t>* rgba, int* width, int* heigh
     if (error) *error = "no picture: the null renderer draws nothing";
     return false;
   }
+  if (options_.drawOnlyCaptured && engine_.time.frameCount > 0) RenderCurrentFrame();
   return gl_->ReadPixels(rgba, width, height, error);
 }
 

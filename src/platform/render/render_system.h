@@ -4,8 +4,14 @@
 // OnRender draws every enabled camera into the scene framebuffer and leaves it bound for the
 // interface pass (full-window viewport; depth test, culling and blending off); OnFramePresent
 // shows the frame. Screenshots read the last presented frame.
+// With drawOnlyCaptured (headless runs), a frame is drawn only when its picture is wanted: when
+// RequestDraw() was called for it, every drawEvery-th frame, and the frame in which the game
+// asks to quit; everything else in the frame (input, physics, components, interface layout and
+// hit testing) runs as usual. Reading pixels after a frame that was not drawn draws it first
+// (RenderCurrentFrame), so a capture always shows what a rendered run shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +35,8 @@ struct RenderOptions {
   std::string title = "Quillfen Rally";
   bool vsync = true;
   int msaaSamples = 4;
+  bool drawOnlyCaptured = false;  // headless: draw only the frames somebody looks at (see above)
+  int drawEvery = 0;              // with drawOnlyCaptured: also every n-th frame (0: none)
 };
 
 class RenderSystem final : public EngineSystem {
@@ -48,6 +56,17 @@ class RenderSystem final : public EngineSystem {
   bool SaveScreenshot(const std::string& pngPath, std::string* error = nullptr);
   // The last presented frame as RGBA8, top row first.
   bool ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height, std::string* error = nullptr);
+  // The frame under way is drawn (or, once its render pass has run, the next one).
+  void RequestDraw() { drawRequested_ = true; }
+  // Draws the current state now — the 3D pass, then the interface pass — unless the frame last
+  // run was drawn already. For captures between frames (a flow's screenshot, a failure shot).
+  void RenderCurrentFrame();
+  // Whether this frame's render pass draws; the interface pass follows it.
+  bool drawsThisFrame() const { return drawing_; }
+  // Whether the picture held is the frame last run.
+  bool lastFrameDrawn() const;
+  // The interface's drawing, for RenderCurrentFrame (installed with the interface system).
+  void SetInterfacePass(std::function<void()> pass) { interfacePass_ = std::move(pass); }
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
   bool hasGL() const { return gl_ != nullptr; }
@@ -68,6 +87,7 @@ class RenderSystem final : public EngineSystem {
   bool Open(std::string* error, bool* noDisplay);
   void ApplyScreenSleep();
   void UpdateScreenSize();
+  bool ShouldDraw() const;
 
   Engine& engine_;
   RenderOptions options_;
@@ -78,6 +98,10 @@ class RenderSystem final : public EngineSystem {
   int appliedSleep_ = 0;
   std::unique_ptr<GlBackend> gl_;
   DrawList list_;
+  bool drawRequested_ = false;
+  bool drawing_ = false;
+  long long drawnFrame_ = -1;
+  std::function<void()> interfacePass_;
 };
 
 }  // namespace qf

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/debug.h"
+#include "platform/core/private_file.h"
 
 namespace qf {
 namespace {
@@ -26,7 +27,7 @@ std::string IsoNow() {
 }  // namespace
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::string path, bool echo) : path_(std::move(path)), echo_(echo) {
-  file_ = std::fopen(path_.c_str(), "a");
+  file_ = OpenPrivateAppend(path_);
   if (!file_) Debug::LogWarning("analytics: cannot open " + path_ + "; events are not recorded");
 }
 

@@ -1,17 +1,14 @@
 #include "platform/services/local_notifications.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <cmath>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/debug.h"
+#include "platform/core/json_text.h"
+#include "platform/core/private_file.h"
+#include "platform/core/set_aside.h"
 
 namespace qf {
 namespace {
@@ -50,45 +47,100 @@ json ToJson(const LocalNotification& n) {
               {"callback_data", n.callbackData}};
 }
 
-bool FromJson(const json& j, LocalNotification* n) {
-  if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer() || !j.contains("due_unix") ||
-      !j["due_unix"].is_number_integer())
-    return false;
-  try {
-    n->id = j["id"].get<int>();
-    n->dueUnix = j["due_unix"].get<int64_t>();
-    n->title = j.value("title", std::string());
-    n->message = j.value("message", std::string());
-    n->ticker = j.value("ticker", std::string());
-    n->sound = j.value("sound", true);
-    n->vibrate = j.value("vibrate", true);
-    n->vibrationPatternMs = j.value("vibration_pattern_ms", std::vector<int>());
-    n->lights = j.value("lights", true);
-    n->lightOnMs = j.value("light_on_ms", 1000);
-    n->lightOffMs = j.value("light_off_ms", 1000);
-    n->lightColor = j.value("light_color", std::array<float, 4>{1, 1, 1, 1});
-    n->smallIcon = j.value("small_icon", std::string("message"));
-    n->smallIconColor = j.value("small_icon_color", std::array<float, 4>{1, 1, 1, 1});
-    n->largeIcon = j.value("large_icon", std::string());
-    n->inexact = j.value("inexact", true);
-    n->repeat = j.value("repeat", false);
-    n->repeatIntervalSeconds = j.value("repeat_interval_s", 0);
-    n->callbackData = j.value("callback_data", std::string());
-  } catch (const json::exception&) {
-    return false;
-  }
-  return true;
-}
+// Typed reads of one entry's fields: an absent field keeps the default, a field of the wrong
+// type or out of range makes the entry unreadable.
+struct EntryReader {
+  const json& j;
+  bool ok = true;
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t off = 0;
-  while (off < data.size()) {
-    ssize_t w = ::write(fd, data.data() + off, data.size() - off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    off += static_cast<size_t>(w);
+  const json* Field(const char* key) const {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
   }
-  return true;
+  template <typename Int>
+  void Whole(const char* key, Int* out, long long lo, long long hi) {
+    const json* v = Field(key);
+    if (!v) return;
+    if (!v->is_number_integer() || (v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(hi)) ||
+        v->get<long long>() < lo || v->get<long long>() > hi) {
+      ok = false;
+      return;
+    }
+    *out = static_cast<Int>(v->get<long long>());
+  }
+  void Flag(const char* key, bool* out) {
+    if (const json* v = Field(key)) {
+      if (v->is_boolean()) *out = v->get<bool>();
+      else ok = false;
+    }
+  }
+  void Text(const char* key, std::string* out) {
+    if (const json* v = Field(key)) {
+      if (v->is_string()) *out = v->get<std::string>();
+      else ok = false;
+    }
+  }
+  void Colour(const char* key, std::array<float, 4>* out) {
+    const json* v = Field(key);
+    if (!v) return;
+    if (!v->is_array() || v->size() != 4) {
+      ok = false;
+      return;
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      const json& c = (*v)[i];
+      if (!c.is_number() || !(std::fabs(c.get<double>()) <= 1e6)) {
+        ok = false;
+        return;
+      }
+      (*out)[i] = static_cast<float>(c.get<double>());
+    }
+  }
+  void Pattern(const char* key, std::vector<int>* out) {
+    const json* v = Field(key);
+    if (!v) return;
+    if (!v->is_array()) {
+      ok = false;
+      return;
+    }
+    std::vector<int> p;
+    for (const json& ms : *v) {
+      if (!ms.is_number_integer() || ms.get<long long>() < 0 || ms.get<long long>() > 600000 ||
+          (ms.is_number_unsigned() && ms.get<unsigned long long>() > 600000)) {
+        ok = false;
+        return;
+      }
+      p.push_back(static_cast<int>(ms.get<long long>()));
+    }
+    *out = std::move(p);
+  }
+};
+
+bool FromJson(const json& j, LocalNotification* n) {
+  if (!j.is_object() || !j.contains("id") || !j.contains("due_unix")) return false;
+  constexpr long long kIntMax = std::numeric_limits<int>::max();
+  constexpr long long kI64Max = std::numeric_limits<long long>::max();
+  EntryReader r{j};
+  r.Whole("id", &n->id, 0, kIntMax);
+  r.Whole("due_unix", &n->dueUnix, -kI64Max, kI64Max);
+  r.Text("title", &n->title);
+  r.Text("message", &n->message);
+  r.Text("ticker", &n->ticker);
+  r.Flag("sound", &n->sound);
+  r.Flag("vibrate", &n->vibrate);
+  r.Pattern("vibration_pattern_ms", &n->vibrationPatternMs);
+  r.Flag("lights", &n->lights);
+  r.Whole("light_on_ms", &n->lightOnMs, 0, kIntMax);
+  r.Whole("light_off_ms", &n->lightOffMs, 0, kIntMax);
+  r.Colour("light_color", &n->lightColor);
+  r.Text("small_icon", &n->smallIcon);
+  r.Colour("small_icon_color", &n->smallIconColor);
+  r.Text("large_icon", &n->largeIcon);
+  r.Flag("inexact", &n->inexact);
+  r.Flag("repeat", &n->repeat);
+  r.Whole("repeat_interval_s", &n->repeatIntervalSeconds, 0, kIntMax);
+  r.Text("callback_data", &n->callbackData);
+  return r.ok;
 }
 
 }  // namespace
@@ -102,44 +154,57 @@ std::string DesktopLocalNotifications::Serialize(const std::vector<LocalNotifica
 
 bool DesktopLocalNotifications::Parse(const std::string& text, std::vector<LocalNotification>* list, int* nextId,
                                       std::string* error) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  json doc;
+  if (!ParseJsonText(text, &doc, error)) return false;
+  if (!doc.is_object()) {
     *error = "not a JSON object";
     return false;
   }
-  if (doc.value("format", std::string()) != "quillfen-notifications") {
+  auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() || format->get<std::string>() != "quillfen-notifications") {
     *error = "format is not \"quillfen-notifications\"";
     return false;
   }
-  if (!doc.contains("scheduled") || !doc["scheduled"].is_array()) {
+  auto scheduled = doc.find("scheduled");
+  if (scheduled == doc.end() || !scheduled->is_array()) {
     *error = "scheduled: not a list";
     return false;
   }
-  list->clear();
+  std::vector<LocalNotification> read;
   int maxId = 0;
-  for (auto& item : doc["scheduled"]) {
+  for (const auto& item : *scheduled) {
     LocalNotification n;
     if (!FromJson(item, &n)) {
-      *error = "scheduled: an entry without a whole-number id and due_unix";
+      *error = "scheduled: an entry without a whole-number id and due_unix, or with a field of the wrong type";
       return false;
     }
     maxId = std::max(maxId, n.id);
-    list->push_back(std::move(n));
+    read.push_back(std::move(n));
   }
-  int next = doc.contains("next_id") && doc["next_id"].is_number_integer() ? doc["next_id"].get<int>() : 1;
-  *nextId = std::max(next, maxId + 1);
+  auto next = doc.find("next_id");
+  int nextRead = 1;
+  if (next != doc.end() && next->is_number_integer() && *next >= 1 && *next <= std::numeric_limits<int>::max())
+    nextRead = next->get<int>();
+  if (maxId == std::numeric_limits<int>::max()) {
+    *error = "scheduled: identifiers used up";
+    return false;
+  }
+  *list = std::move(read);
+  *nextId = std::max(nextRead, maxId + 1);
   return true;
 }
 
 DesktopLocalNotifications::DesktopLocalNotifications(std::string path, bool launchedFromNotification)
     : path_(std::move(path)), launched_(launchedFromNotification) {
-  std::ifstream in(path_);
-  if (!in) return;  // nothing scheduled yet
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  if (!ReadTextFile(path_, &text)) return;  // nothing scheduled yet
   std::string error;
-  if (!Parse(ss.str(), &scheduled_, &nextId_, &error)) {
-    Debug::LogWarning("notifications: " + path_ + ": " + error + "; starting with none scheduled");
+  if (!Parse(text, &scheduled_, &nextId_, &error)) {
+    // The file is ours: keep the damaged bytes beside it and start a fresh one.
+    std::string moveError;
+    std::string aside = SetAside(path_, &moveError);
+    Debug::LogWarning("notifications: " + path_ + ": " + error + "; " +
+                      (aside.empty() ? moveError : "moved it to " + aside) + "; starting with none scheduled");
     scheduled_.clear();
     nextId_ = 1;
   }
@@ -168,26 +233,10 @@ bool DesktopLocalNotifications::Schedule(const LocalNotification& n) {
 }
 
 bool DesktopLocalNotifications::Write() {
-  std::string tmp = path_ + ".tmp";
-  std::string data = Serialize(scheduled_, nextId_);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    Debug::LogWarning("notifications: cannot write " + tmp + ": " + std::strerror(errno));
+  std::string error;
+  if (!WritePrivateFile(path_, Serialize(scheduled_, nextId_), &error)) {
+    Debug::LogWarning("notifications: " + error);
     return false;
-  }
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok && std::rename(tmp.c_str(), path_.c_str()) != 0) ok = false;
-  if (!ok) {
-    Debug::LogWarning("notifications: cannot save " + path_ + ": " + std::strerror(errno));
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  std::string dir = std::filesystem::path(path_).parent_path().string();
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
   }
   return true;
 }

@@ -1,11 +1,10 @@
 #include "platform/services/remote_config.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/data_dir.h"
 #include "platform/core/debug.h"
+#include "platform/core/json_text.h"
 
 namespace qf {
 namespace {
@@ -27,25 +26,33 @@ void RemoteConfig::SetDefaults(const std::map<std::string, std::string>& default
 
 bool RemoteConfig::FetchAndActivate(const std::string& pathIn) {
   std::string path = pathIn.empty() ? DataDir::File("remote_config.json") : pathIn;
-  std::ifstream in(path);
-  if (!in) return false;  // nothing published: the defaults stay, quietly
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Debug::LogWarning("remote settings: " + path + " is not a JSON object; keeping the defaults");
+  std::string text;
+  if (!ReadTextFile(path, &text)) return false;  // nothing published: the defaults stay, quietly
+  std::map<std::string, std::string> next = S().active;
+  if (!Parse(text, path, &next)) return false;
+  S().active = std::move(next);
+  return true;
+}
+
+bool RemoteConfig::Parse(const std::string& text, const std::string& label, std::map<std::string, std::string>* values) {
+  nlohmann::json j;
+  std::string error;
+  if (!ParseJsonText(text, &j, &error)) {
+    Debug::LogWarning("remote settings: " + label + ": " + error + "; keeping the defaults");
     return false;
   }
-  std::map<std::string, std::string> next = S().active;
+  if (!j.is_object()) {
+    Debug::LogWarning("remote settings: " + label + " is not a JSON object; keeping the defaults");
+    return false;
+  }
   for (auto& [k, v] : j.items()) {
     if (v.is_string())
-      next[k] = v.get<std::string>();
+      (*values)[k] = v.get<std::string>();
     else if (v.is_number() || v.is_boolean())
-      next[k] = v.dump();
+      (*values)[k] = v.dump();
     else
-      Debug::LogWarning("remote settings: value of '" + k + "' in " + path + " is not text; ignored");
+      Debug::LogWarning("remote settings: value of '" + k + "' in " + label + " is not text; ignored");
   }
-  S().active = std::move(next);
   return true;
 }
 

@@ -15,6 +15,9 @@ class RemoteConfig {
   // Reads the published values from path (default: remote_config.json in the data folder).
   // Returns false when there was nothing usable; the active values are then unchanged.
   static bool FetchAndActivate(const std::string& path = "");
+  // Adds the values of one published file (text) to *values; false, logged, when it is not a
+  // JSON object. label names the file in the log.
+  static bool Parse(const std::string& text, const std::string& label, std::map<std::string, std::string>* values);
   static std::string GetString(const std::string& key);
   static void Reset();
 };

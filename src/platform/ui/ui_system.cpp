@@ -5,6 +5,7 @@
 #include "platform/core/application.h"
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -37,7 +38,9 @@ void UiSystem::OnFrameBegin() {
 }
 
 void UiSystem::OnInterface() {
-  if (Application::hasGraphics()) Draw();
+  // A frame the renderer does not draw (headless) still gets its layout for hit testing.
+  RenderSystem* render = Engine::Current().GetSystem<RenderSystem>();
+  if (Application::hasGraphics() && (!render || render->drawsThisFrame())) Draw();
   else Layout();
 }
 

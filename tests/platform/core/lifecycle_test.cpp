@@ -146,6 +146,26 @@ TEST_F(Fixture, DestroyIsDeferredToFrameEndAndRefsGoNull) {
   EXPECT_FALSE(kidRef);
 }
 
+// A destroyed tree is freed whole even when a child leaves it before the frame ends (a path
+// rebuilt in the same frame does this); the child's components stop and get OnDestroy.
+TEST_F(Fixture, ChildUnparentedAfterItsParentsDestroyIsStillFreed) {
+  GameObject* go = GameObject::Create("a");
+  GameObject* kid = GameObject::Create("kid", go->transform());
+  GameObject* grandkid = GameObject::Create("grandkid", kid->transform());
+  kid->AddComponent<Probe>()->id = "kid";
+  Ref<GameObject> kidRef(kid), grandkidRef(grandkid);
+  engine.RunFrames(1);
+  Take();
+  Destroy(go);
+  kid->transform()->SetParent(nullptr);
+  engine.RunFrames(1);
+  EXPECT_FALSE(kidRef);
+  EXPECT_FALSE(grandkidRef);
+  EXPECT_EQ(Take(), (Strs{"kid.Update", "kid.LateUpdate", "kid.OnDisable", "kid.OnDestroy"}));
+  engine.RunFrames(1);
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(Fixture, DestroyDuringUpdate) {
   GameObject* go = GameObject::Create("a");
   go->AddComponent<SelfDestroyer>();

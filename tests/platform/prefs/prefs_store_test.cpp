@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -303,19 +304,253 @@ TEST(SqlitePrefsTest, AnotherSqliteDatabaseIsMovedAsideWithItsLog) {
   EXPECT_TRUE(s.All().empty());
 }
 
-TEST(SqlitePrefsTest, BadRowMarksTheStoreDamaged) {
+// One unreadable row costs only its own key: the rest of the player's progress stays, nothing is
+// set aside, one line names the key, and the next write of the key repairs its row.
+TEST(SqlitePrefsTest, BadRowSkipsItsKeyAndKeepsTheRest) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  } cases[] = {
+      {"text in an int row", "UPDATE prefs SET value = 'lots' WHERE key = 'Credits'"},
+      {"int out of 32-bit range", "UPDATE prefs SET value = 4294967296 WHERE key = 'Credits'"},
+      {"unknown type code", "UPDATE prefs SET type = 7 WHERE key = 'Credits'"},
+      {"blob in a string row", "UPDATE prefs SET type = 2, value = x'00ff' WHERE key = 'Credits'"},
+      {"null int", "UPDATE prefs SET value = NULL WHERE key = 'Credits'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    {
+      PrefsStore s;
+      ASSERT_TRUE(s.Open(path));
+      s.SetInt("Credits", 3);
+      s.SetInt("Levels_Played", 12);
+      s.SetFloat("Best_Time_4", 21.5f);
+      s.SetString("Rating_Response", "done");
+    }
+    Sql(path, c.sql);
+    std::vector<std::string> lines;
+    int listener = Debug::AddListener([&](Debug::Level, const std::string& line) { lines.push_back(line); });
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    Debug::RemoveListener(listener);
+    EXPECT_TRUE(s.MovedAsidePath().empty());
+    EXPECT_EQ(s.GetInt("Credits", -1), -1);
+    EXPECT_EQ(s.GetInt("Levels_Played"), 12);
+    EXPECT_EQ(s.GetFloat("Best_Time_4"), 21.5f);
+    EXPECT_EQ(s.GetString("Rating_Response"), "done");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"Credits\""), std::string::npos) << lines[0];
+    s.SetInt("Credits", 40);
+    s.Close();
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_EQ(s.GetInt("Credits"), 40);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "prefs.db and its -wal only";
+  }
+}
+
+// A VFS that ends the process just before its n-th write or sync: a kill at each I/O step of
+// whatever the process does next.
+struct CrashingVfs {
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs vfs{};
+  static inline int countdown = 0;
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static inline sqlite3_io_methods methods{};
+
+  static void Tick() {
+    if (--countdown == 0) _exit(42);
+  }
+  static sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+  static int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->real = static_cast<sqlite3_file*>(sqlite3_malloc(real->szOsFile));
+    int rc = real->xOpen(real, name, file->real, flags, outFlags);
+    file->base.pMethods = rc == SQLITE_OK ? &methods : nullptr;
+    return rc;
+  }
+  static void Install(int crashAt) {
+    countdown = crashAt;
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "crashing";
+    vfs.szOsFile = sizeof(File);
+    vfs.xOpen = Open;
+    methods = sqlite3_io_methods{};
+    methods.iVersion = 1;
+    methods.xClose = [](sqlite3_file* f) {
+      int rc = R(f)->pMethods->xClose(R(f));
+      sqlite3_free(R(f));
+      return rc;
+    };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+      Tick();
+      return R(f)->pMethods->xWrite(R(f), b, n, o);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+      Tick();
+      return R(f)->pMethods->xTruncate(R(f), n);
+    };
+    methods.xSync = [](sqlite3_file* f, int flags) {
+      Tick();
+      return R(f)->pMethods->xSync(R(f), flags);
+    };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); };
+    methods.xLock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); };
+    methods.xUnlock = [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); };
+    methods.xSectorSize = [](sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); };
+    sqlite3_vfs_register(&vfs, 1);
+  }
+};
+
+// The first start of the game is killed at each write and sync of creating the store in turn;
+// the next start must find an empty file or a whole store, never a damaged one to set aside.
+TEST(SqlitePrefsTest, CreationKilledAtAnyStepLeavesNothingToSetAside) {
+  int completed = 0;
+  for (int step = 1; step < 200 && completed == 0; ++step) {
+    SCOPED_TRACE("killed at I/O step " + std::to_string(step));
+    TempDir dir;
+    const std::string path = dir.File("prefs.db");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      CrashingVfs::Install(step);
+      PrefsStore* s = new PrefsStore();
+      if (!s->Open(path)) _exit(3);
+      s->SetInt("Credits", 7);
+      if (!s->Save()) _exit(4);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_NE(WEXITSTATUS(status), 3);
+    ASSERT_NE(WEXITSTATUS(status), 4);
+    if (WEXITSTATUS(status) == 0) ++completed;
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    EXPECT_TRUE(s.MovedAsidePath().empty());
+    EXPECT_EQ(s.GetInt("Credits", 7), 7);
+    if (completed) EXPECT_TRUE(s.HasKey("Credits"));
+  }
+  EXPECT_EQ(completed, 1) << "the creation never ran to its end";
+}
+
+// What an older game left when killed during creation (format marks, no table) holds nothing,
+// so it becomes a store instead of being set aside.
+TEST(SqlitePrefsTest, HalfMadeStoreOfAnOlderGameIsCompleted) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  Sql(path, "PRAGMA application_id = 1363562578");  // 0x51465052, "QFPR"
+  PrefsStore s;
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_TRUE(s.MovedAsidePath().empty());
+  s.SetInt("Credits", 5);
+  s.Close();
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_EQ(s.GetInt("Credits"), 5);
+}
+
+// A read-only look changes nothing on disk: not for a store left with its -wal by a killed
+// game (the values in the -wal are read), not for a damaged one, not for one the game holds.
+TEST(SqlitePrefsTest, ReadOnlyLookCreatesAndRenamesNothing) {
+  auto listing = [](const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto& e : std::filesystem::directory_iterator(folder)) out.emplace_back(e.path(), ReadBytes(e.path()));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  pid_t pid = fork();
+  if (pid == 0) {
+    PrefsStore* s = new PrefsStore();  // killed with it open: the -wal stays
+    if (!s->Open(path)) _exit(3);
+    s->SetInt("Credits", 9);
+    s->Save();
+    kill(getpid(), SIGKILL);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(std::filesystem::exists(path + "-wal"));
+  auto before = listing(dir.Path());
+  PrefsMap values;
+  std::string error;
+  ASSERT_TRUE(PrefsStore::ReadOnly(path, &values, &error)) << error;
+  EXPECT_EQ(std::get<int32_t>(values.at("Credits")), 9);
+  EXPECT_EQ(listing(dir.Path()), before);
+
+  {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t game = fork();  // the game holds the store while it runs
+    if (game == 0) {
+      PrefsStore* s = new PrefsStore();
+      if (!s->Open(path)) _exit(3);
+      s->SetInt("Credits", 10);
+      s->Save();
+      char ok = 1;
+      if (write(fds[1], &ok, 1) != 1) _exit(4);
+      pause();
+    }
+    char ok = 0;
+    ASSERT_EQ(read(fds[0], &ok, 1), 1);
+    EXPECT_FALSE(PrefsStore::ReadOnly(path, &values, &error));
+    EXPECT_NE(error.find("locked"), std::string::npos) << error;
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+    close(fds[0]);
+    close(fds[1]);
+  }
+
+  WriteBytes(path, "not a store at all, but long enough to look like a header.....................");
+  std::filesystem::remove(path + "-wal");
+  before = listing(dir.Path());
+  EXPECT_FALSE(PrefsStore::ReadOnly(path, &values, &error));
+  EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+  EXPECT_EQ(listing(dir.Path()), before);
+}
+
+// The store is the player's alone, and a link planted beside it is never written through.
+TEST(SqlitePrefsTest, StoreIsPrivateAndRefusesPlantedLinks) {
   TempDir dir;
   const std::string path = dir.File("prefs.db");
   {
     PrefsStore s;
     ASSERT_TRUE(s.Open(path));
-    s.SetInt("Credits", 3);
+    s.SetInt("Credits", 1);
   }
-  Sql(path, "UPDATE prefs SET value = 'lots' WHERE key = 'Credits'");
-  PrefsStore s;
-  ASSERT_TRUE(s.Open(path));
-  EXPECT_FALSE(s.MovedAsidePath().empty());
-  EXPECT_EQ(s.GetInt("Credits", -1), -1);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  for (const char* planted : {"-wal", ""}) {
+    SCOPED_TRACE(std::string("link at prefs.db") + planted);
+    TempDir d2;
+    const std::string p2 = d2.File("prefs.db");
+    const std::string victim = d2.File("victim");
+    WriteBytes(victim, "keep me");
+    if (*planted) {
+      PrefsStore s;
+      ASSERT_TRUE(s.Open(p2));
+      s.SetInt("Credits", 1);
+      s.Close();
+    }
+    std::filesystem::create_symlink(victim, p2 + planted);
+    PrefsStore s;
+    std::string error;
+    EXPECT_FALSE(s.Open(p2, &error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+    s.SetInt("Credits", 2);
+    s.Close();
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+  }
 }
 
 TEST(SqlitePrefsTest, StoreFromANewerGameIsLeftUntouched) {

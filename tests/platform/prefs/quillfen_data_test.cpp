@@ -61,6 +61,8 @@ TEST_F(QuillfenDataTest, CommandLineErrorsExitWith2AndChangeNothing) {
       {{"frobnicate"}, 2},
       {{"--bogus", "dump"}, 2},
       {{"--data-dir"}, 2},
+      {{"--data-dir", "", "dump"}, 2},
+      {{"--data-dir=", "dump"}, 2},
       {In({"get"}), 2},
       {In({"dump", "extra"}), 2},
       {In({"set", "Credits", "int"}), 2},
@@ -142,6 +144,22 @@ TEST_F(QuillfenDataTest, ReadingAnAbsentStoreCreatesNothing) {
   EXPECT_EQ(RunTool({"--data-dir", folder, "dump"}).out, "{}\n");
   EXPECT_EQ(RunTool({"--data-dir", folder, "get", "Credits"}).code, 1);
   EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+// Reading a damaged store reports it (exit 3) and leaves every file as it was: the game, not a
+// look from the command line, decides to set it aside.
+TEST_F(QuillfenDataTest, ReadingADamagedStoreChangesNothing) {
+  ASSERT_EQ(RunTool(In({"set", "Credits", "int", "40"})).code, 0);
+  const std::string path = dir_.File("prefs.db");
+  testing::WriteBytes(path, "damaged beyond reading, but long enough to be taken for a header.......");
+  for (const char* cmd : {"get", "dump"}) {
+    std::vector<std::string> args{cmd};
+    if (std::string(cmd) == "get") args.push_back("Credits");
+    EXPECT_EQ(RunTool(In(args)).code, 3) << cmd;
+  }
+  std::vector<std::string> files;
+  for (auto& e : std::filesystem::directory_iterator(dir_.Path())) files.push_back(e.path().filename());
+  EXPECT_EQ(files, std::vector<std::string>{"prefs.db"});
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "platform/core/core.h"
 #include "platform/services/local_notifications.h"
@@ -82,5 +84,77 @@ TEST(OutsideServices, OneCallInstallsEachOnce) {
   EXPECT_TRUE(notes->LaunchedFromNotification());
   EXPECT_EQ(notes->path(), (dir / "notifications.json").string());
   DataDir::Set(previous);
+  std::filesystem::remove_all(dir);
+}
+
+// Damaged lists, each with the fault a reader could trip over: the service starts with none
+// scheduled, keeps the bytes under notifications.json.corrupt-…, logs one line, and never throws.
+TEST(DesktopNotifications, DamagedFileIsSetAsideAndTheServiceStartsEmpty) {
+  const char* const damaged[] = {
+      R"({"format":1,"scheduled":[]})",
+      R"({"format":"quillfen-notifications","scheduled":{}})",
+      R"({"format":"quillfen-notifications","scheduled":[{"id":1}]})",
+      R"({"format":"quillfen-notifications","scheduled":[{"id":1,"due_unix":5,"title":7}]})",
+      R"({"format":"quillfen-notifications","scheduled":[{"id":1,"due_unix":5,"light_on_ms":1e39}]})",
+      R"({"format":"quillfen-notifications","scheduled":[{"id":1,"due_unix":5,"vibration_pattern_ms":[1e30]}]})",
+      R"({"format":"quillfen-notifications","scheduled":[{"id":1,"due_unix":5,"light_color":[1,1]}]})",
+      R"({"format":"quillfen-notifications","scheduled":[{"id":4294967297,"due_unix":5}]})",
+      "{\"format\":\"quillfen-notifications\",\n \"scheduled\": [,]}",
+      "",
+  };
+  for (const char* bytes : damaged) {
+    SCOPED_TRACE(bytes);
+    auto dir = FreshDir("qf_notif_bad_");
+    auto file = (dir / DesktopLocalNotifications::kFileName).string();
+    std::ofstream(file) << bytes;
+    std::vector<std::string> lines;
+    int listener = Debug::AddListener([&](Debug::Level, const std::string& line) { lines.push_back(line); });
+    std::unique_ptr<DesktopLocalNotifications> s;
+    EXPECT_NO_THROW(s = std::make_unique<DesktopLocalNotifications>(file, false));
+    Debug::RemoveListener(listener);
+    EXPECT_TRUE(s->scheduled().empty());
+    ASSERT_EQ(lines.size(), 1u);
+    std::vector<std::string> aside;
+    for (auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().filename().string().rfind("notifications.json.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0]);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), bytes);
+    EXPECT_NE(lines[0].find(aside[0]), std::string::npos) << lines[0];
+    // The service goes on: the next change writes a fresh, readable list.
+    LocalNotification n;
+    n.id = s->NewId();
+    EXPECT_TRUE(s->Schedule(n));
+    EXPECT_EQ(DesktopLocalNotifications(file, false).scheduled().size(), 1u);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(DesktopNotifications, SyntaxErrorNamesLineAndColumn) {
+  std::vector<LocalNotification> list;
+  int next = 0;
+  std::string error;
+  EXPECT_FALSE(DesktopLocalNotifications::Parse("{\n  \"format\": \"quillfen-notifications\",\n  \"scheduled\": [,]\n}",
+                                                &list, &next, &error));
+  EXPECT_NE(error.find("line 3, column 17"), std::string::npos) << error;
+}
+
+// The list is the player's: 0600, and a link planted under the temporary name is replaced,
+// never written through.
+TEST(DesktopNotifications, WritesArePrivateAndNeverFollowAPlantedLink) {
+  auto dir = FreshDir("qf_notif_link_");
+  auto file = (dir / DesktopLocalNotifications::kFileName).string();
+  auto victim = (dir / "victim.txt").string();
+  std::ofstream(victim) << "keep me";
+  std::filesystem::create_symlink(victim, file + ".tmp");
+  DesktopLocalNotifications s(file, false);
+  LocalNotification n;
+  n.id = s.NewId();
+  ASSERT_TRUE(s.Schedule(n));
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::remove_all(dir);
 }
