@@ -1,4 +1,5 @@
 #include "flow/main_menu_ui.h"
+#include "store/store_script.h"
 
 #include "settings/settings_canvas.h"
 
@@ -23,8 +24,8 @@ void Main_Menu_UI::Start() {
   Detect_Exit_Button::isVisited = true;
   PlayerPrefs::SetInt(kPowerUpInstructions, 1);
   PlayerPrefs::Save();
-  if (LevelListRequested) {
-    LevelListRequested = false;
+  if (Store_Script::Level_Request) {
+    Store_Script::Level_Request = false;
     ShowLevelList(true);
   } else {
     ShowLevelList(false);

@@ -28,8 +28,6 @@ class Main_Menu_UI : public qf::Component {
   qf::Ref<Level_Panel_Selection> LPS;
   MoreGames_Manager* MGM = nullptr;
   static inline bool NextMatchRequested = false;
-  // Opens the menu on the level list once (the store's play button sets it).
-  static inline bool LevelListRequested = false;
   std::string HarrowgatePage = "https://play.google.com/store/apps/details?id=com.quillfen.harrowgate";
 
   void Start() override;

@@ -2,6 +2,7 @@
 // level; failure offers the continue; the two video rewards resume a failed level or pay again.
 #include <algorithm>
 
+#include "flow/play_feedback.h"
 #include "flow/ui_manager.h"
 #include "flow/ui_manager_util.h"
 #include "gameplay/ball_body.h"
@@ -96,6 +97,9 @@ void UI_Manager::OnLevelComplete_SinglePlayer() {
     category = "Level_Result_FixedShots";
   }
   AnalyticsManager::LogEvent_GA(category, "Level_Completed", LevelLabel(Selected_Level));
+  if (GameMode == 0 && ShotsRequired == 1)
+    if (Play_Feedback* fb = Play_Feedback::Find())
+      fb->ShowHoleInOne(EndTrigger ? EndTrigger->transform()->position() : transform()->position());
   Invoke(&UI_Manager::ShowParticles, 0.3f);
   Invoke(&UI_Manager::ShowLevelCompleteUI, 2.5f);
 }

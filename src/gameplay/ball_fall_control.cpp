@@ -1,5 +1,6 @@
 #include "gameplay/ball_fall_control.h"
 
+#include "flow/play_feedback.h"
 #include "gameplay/ball_body.h"
 #include "gameplay/input_control.h"
 #include "platform/audio/audio_source.h"
@@ -56,7 +57,13 @@ void Ball_Fall_Control::Update() {
   if (!isStarted || ended || rb->isKinematic()) return;
   if (transform()->position().y <= MinHeight) {
     isStarted = false;
-    OnSendBack();
+    // Held still (kinematic, so the shot controller does not take it for a rest) while the
+    // player reads why, then put back.
+    FreezeBody(rb);
+    rb->SetVelocity(Vector3(0.0f));
+    rb->SetAngularVelocity(Vector3(0.0f));
+    if (Play_Feedback* fb = Play_Feedback::Find()) fb->ShowOutOfBounds();
+    Invoke(&Ball_Fall_Control::OnSendBack, SendBackDelay);
     if (auto* fall = GetComponent<AudioSource>()) {
       fall->SetVolume(PlayerPrefs::GetFloat(kAudioVolume, 0.0f));
       fall->Play();
@@ -67,6 +74,7 @@ void Ball_Fall_Control::Update() {
 
 void Ball_Fall_Control::OnSendBack() {
   Rigidbody* rb = RB.get();
+  if (!rb || (IC && IC->IsCompleted)) return;  // the level ended during the hold (the clock ran out)
   FreezeBody(rb);
   if (GameObject* camUi = GameObject::FindWithTag("Cam_UI"))
     if (auto* ic = camUi->GetComponent<Input_Control>()) transform()->SetPosition(ic->Last_Position);

@@ -1,6 +1,8 @@
 // Ball_Fall_Control: on the player's ball. Ends crawling shots by putting a nearly still ball to
-// sleep after `Checks` consecutive still checks `interval` seconds apart, and puts a ball that drops
-// below `MinHeight` back on the shot controller's Last_Position, motionless, dynamic again 0.1 s later.
+// sleep after `Checks` consecutive still checks `interval` seconds apart. A ball that drops below
+// `MinHeight` is held where it fell while the play screen says "Out of bounds" (`SendBackDelay`
+// seconds), then put back on the shot controller's Last_Position, motionless, dynamic again 0.1 s
+// later. A level that ends during the hold keeps its ball where the end put it.
 #pragma once
 
 #include "platform/core/core.h"
@@ -29,6 +31,7 @@ class Ball_Fall_Control : public qf::Component {
   float TempTimer = 0.0f;
   int Checks = 5;
   int TempChecks = 0;
+  float SendBackDelay = 1.0f;
 
   void Start() override;
   void Update() override;
@@ -40,9 +43,9 @@ class Ball_Fall_Control : public qf::Component {
   void FindTrail();
   void Enable_Physics();
   void Enable_Trail();
+  void OnSendBack();
 
  private:
-  void OnSendBack();
   void ReadFallHeight();
 };
 

@@ -5,8 +5,11 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/image.h"
 #include "playerdata/player_keys.h"
+#include "playerdata/save_game_manager.h"
+#include "powerups/powerup_controller.h"
 #include "powerups/powerup_jump_inuse.h"
 #include "powerups/powerup_laser_inuse.h"
+#include "powerups/powerup_selection.h"
 #include "powerups/powerup_stop_inuse.h"
 
 namespace game {
@@ -14,14 +17,43 @@ using namespace qf;
 
 namespace {
 
+using Powerups = PowerUp_Controller::Powerups;
+
 // Takes one from the stock under key; false when there is none.
 bool TakeFromStock(const char* key) {
   int n = PlayerPrefs::GetInt(key, 0);
   if (n <= 0) return false;
   PlayerPrefs::SetInt(key, n - 1);
   PlayerPrefs::Save();
+  SaveGame_Manager::RequestFromScene();
   return true;
 }
+
+// A start acts only on a kind selected in the popup and not yet running (with no popup button
+// wired, on any kind in stock). On success the button reads as running and the time is set.
+template <class Sel>
+bool Begin(bool& isActive, Sel* sel, const char* key, float& T, float& maxTime) {
+  if (isActive) return false;
+  if (sel && (!sel->isSelected || sel->isActive)) return false;
+  if (!TakeFromStock(key)) return false;
+  if (sel) {
+    sel->isActive = true;
+    sel->isSelected = false;
+    maxTime = static_cast<float>(sel->MaxTime);
+  }
+  isActive = true;
+  T = maxTime;
+  return true;
+}
+
+// Time up: the button no longer reads as running and the kind leaves its slot.
+template <class Sel>
+void End(Sel* sel, PowerUp_Controller* pc, Powerups kind) {
+  if (sel) sel->isActive = false;
+  if (pc) pc->RemovePowerUp(kind);
+}
+
+bool Paused(const Ref<PowerUp_Controller>& pc) { return pc && pc->PopupEnabled; }
 
 // Counts T down; true once, on the frame it runs out.
 bool CountDown(float& T, float duration, bool& hasNoted, Image* outline) {
@@ -49,20 +81,19 @@ void ExpireTouchArea(const Ref<GameObject>& swipeTouch, const Ref<GameObject>& h
 }  // namespace
 
 void Powerup_Jump_InUse::StartJump() {
-  if (isActive || !TakeFromStock(kTotalJumps)) return;
-  isActive = true;
+  if (!Begin(isActive, PJS.get(), kTotalJumps, T, MaxTime)) return;
   hasNoted = false;
   AllowedJump = true;
-  T = MaxTime;
   JumpDuration = static_cast<int>(MaxTime);
   if (SwipeTouch) SwipeTouch->SetActive(true);
 }
 
 void Powerup_Jump_InUse::Update() {
-  if (!isActive) return;
+  if (!isActive || Paused(PC)) return;
   if (T > 0.0f) ShowHint(HandAnimation, Ball && Moving(Ball.get()) && AllowedJump);
   if (CountDown(T, MaxTime, hasNoted, ImOutline.get())) {
     isActive = false;
+    End(PJS.get(), PC.get(), Powerups::Jump);
     ExpireTouchArea(SwipeTouch, HandAnimation);
   }
 }
@@ -74,20 +105,19 @@ void Powerup_Jump_InUse::CheckForJump() {
 }
 
 void Powerup_Stop_InUse::StartStop() {
-  if (isActive || !TakeFromStock(kTotalStops)) return;
-  isActive = true;
+  if (!Begin(isActive, PJS.get(), kTotalStops, T, MaxTime)) return;
   hasNoted = false;
   AllowedStop = true;
-  T = MaxTime;
   StopDuration = static_cast<int>(MaxTime);
   if (SwipeTouch) SwipeTouch->SetActive(true);
 }
 
 void Powerup_Stop_InUse::Update() {
-  if (!isActive) return;
+  if (!isActive || Paused(PC)) return;
   if (T > 0.0f) ShowHint(HandAnimation, Ball && Moving(Ball.get()) && AllowedStop);
   if (CountDown(T, MaxTime, hasNoted, ImOutline.get())) {
     isActive = false;
+    End(PJS.get(), PC.get(), Powerups::Stop);
     ExpireTouchArea(SwipeTouch, HandAnimation);
   }
 }
@@ -104,18 +134,17 @@ void Powerup_Stop_InUse::CheckForStop() {
 }
 
 void Powerup_Laser_InUse::StartLaser() {
-  if (isActive || !TakeFromStock(kTotalLasers)) return;
-  isActive = true;
+  if (!Begin(isActive, PLS.get(), kTotalLasers, T, MaxTime)) return;
   hasNoted = false;
-  T = MaxTime;
   LaserDuration = static_cast<int>(MaxTime);
   if (IC) IC->EnablePredctinoLine();
 }
 
 void Powerup_Laser_InUse::Update() {
-  if (!isActive || (IC && IC->IsCompleted)) return;
+  if (!isActive || Paused(PC) || (IC && IC->IsCompleted)) return;
   if (CountDown(T, MaxTime, hasNoted, ImOutline.get())) {
     isActive = false;
+    End(PLS.get(), PC.get(), Powerups::Laser);
     if (IC) IC->DisablePredctionLine();
   }
 }

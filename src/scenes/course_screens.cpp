@@ -3,13 +3,17 @@
 #include <string>
 
 #include "flow/maximum_level_manager.h"
+#include "flow/play_feedback.h"
 #include "flow/record_effect.h"
 #include "flow/ring_animation.h"
 #include "flow/shine_script.h"
 #include "flow/show_coins.h"
+#include "flow/text_animation.h"
 #include "flow/ui_manager.h"
 #include "localization/dynamic_translation.h"
+#include "platform/audio/audio.h"
 #include "platform/core/core.h"
+#include "platform/render/particle_burst.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/ui.h"
 #include "playerdata/player_keys.h"
@@ -148,21 +152,26 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
   um->Panel_Level_Completed = c.root;
   um->T_Level_Completed = c.title;
 
+  // The reward and, beside it, the new-record badge with the record effect around it.
   RectTransform* reward = UiFactory::CreatePanel("Reward", c.body, UiTheme::Track(), 34, false);
-  reward->Place({0.5f, 1.0f}, {0, -112}, {340, 76});
-  Coin(reward->transform(), {0.0f, 0.5f}, {44, 0}, 56);
-  um->T_Level_Credits = Label("Credits", reward->transform(), "", 40, UiTheme::Gold(), {0.5f, 0.5f}, {30, 0}, {250, 60});
+  reward->Place({0.5f, 1.0f}, {-96, -104}, {340, 76});
+  // The coin keeps the pill's left end; the amount has the rest of it and shrinks to fit there,
+  // so a long coin word never slides under the coin.
+  Coin(reward->transform(), {0.0f, 0.5f}, {12, 0}, 56);
+  um->T_Level_Credits = Label("Credits", reward->transform(), "", 40, UiTheme::Gold(), {0.5f, 0.5f}, {0, 0}, {0, 0});
+  um->T_Level_Credits->rectTransform()->Stretch(78, 6, 16, 6);
+  um->T_Level_Credits->horizontalOverflow = HorizontalWrapMode::Overflow;
+  um->T_Level_Credits->resizeTextMinSize = 18;
 
   um->T_Current = Label("Current", c.body, "", UiTheme::kBodySize + 4, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -190}, {560, 46});
   um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
-  RectTransform* badge = UiFactory::CreatePanel("NewRecord", c.body, UiTheme::Gold(), 20, true);
-  badge->Place({1.0f, 1.0f}, {-84, -124}, {150, 42}, {0.5f, 0.5f});
-  badge->transform()->localRotation = Quat::Euler(0, 0, -8);
-  Label("Text", badge->transform(), Tx(122, "NEW RECORD!"), 20, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {140, 34});
+  RectTransform* badge = UiFactory::CreatePanel("NewRecord", c.body, UiTheme::Gold(), 26, true);
+  badge->Place({0.5f, 1.0f}, {188, -114}, {180, 56});
+  Label("Text", badge->transform(), Tx(122, "NEW RECORD!"), 24, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {164, 44});
   um->NewRecordBadge = badge->gameObject();
   badge->gameObject()->SetActive(false);
-  RectTransform* at = UiFactory::CreateRect("ParticlePos", c.body);
-  at->Place({0.5f, 1.0f}, {-126, -112}, {10, 10});
+  RectTransform* at = UiFactory::CreateRect("ParticlePos", badge->transform());
+  at->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
   um->ParticlePos = at->transform();
 
   Text* note = Label("VideoNotReady", c.body, Tx(180, "The video is not ready yet."), 20, UiTheme::TextMuted(), {0.5f, 0.0f},
@@ -320,11 +329,14 @@ void BuildPopups(UI_Manager* um, Transform* root) {
 }
 
 void BuildSharePreview(UI_Manager* um, Transform* root) {
-  Card s = MakeCard("SharePreview", root, {620, 470}, Tx(175, "Share"), UiTheme::Secondary(), 0.6f);
+  // Top to bottom: the title band, the captured frame, a line of text, the two buttons.
+  Card s = MakeCard("SharePreview", root, {620, 540}, Tx(175, "Share"), UiTheme::Secondary(), 0.6f);
   Image* shot = UiFactory::CreateImage("Capture", s.body, nullptr, Color::White());
-  shot->rectTransform()->Place({0.5f, 1.0f}, {0, -210}, {480, 270});
-  Button* send = TextButton("ShareNow", s.body, Tx(175, "Share"), UiTheme::Accent(), {0.5f, 0.0f}, {110, 52}, {200, 68});
-  Button* close = TextButton("Close", s.body, Tx(169, "CANCEL"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-110, 52}, {200, 68}, 24);
+  shot->rectTransform()->Place({0.5f, 1.0f}, {0, -64}, {480, 270});
+  Label("Text", s.body, Tx(176, "Share your result with friends!"), UiTheme::kBodySize - 4, UiTheme::TextMuted(), {0.5f, 1.0f},
+        {0, -356}, {560, 40}, false);
+  Button* send = TextButton("ShareNow", s.body, Tx(175, "Share"), UiTheme::Accent(), {0.5f, 0.0f}, {110, 36}, {200, 68});
+  Button* close = TextButton("Close", s.body, Tx(169, "CANCEL"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-110, 36}, {200, 68}, 24);
   auto* gs = s.root->transform()->parent()->gameObject()->AddComponent<GlobalShare>();
   gs->Im = shot;
   gs->ImObj = s.root;
@@ -337,6 +349,45 @@ void BuildSharePreview(UI_Manager* um, Transform* root) {
   });
   um->GS = gs;
   s.root->SetActive(false);
+}
+
+// The big banner over the course (hole in one, out of bounds), with its rings, confetti and fanfare.
+void BuildFeedback(Transform* root) {
+  Text* banner = Label("FeedbackBanner", root, "", 76, UiTheme::Gold(), {0.5f, 0.5f}, {0, 150}, {1000, 110});
+  banner->outline = true;
+  banner->outlineColor = Color::Hex(0x3A1C05, 0.85f);
+  banner->outlineWidth = 3.0f;
+  banner->shadow = true;
+  banner->shadowOffset = {0, -5};
+  banner->horizontalOverflow = HorizontalWrapMode::Overflow;
+  banner->resizeTextMinSize = 30;
+  CanvasGroup* cg = banner->gameObject()->AddComponent<CanvasGroup>();
+  cg->alpha = 0.0f;
+  cg->blocksRaycasts = false;
+  TextAnimation* anim = banner->gameObject()->AddComponent<TextAnimation>();
+  anim->CG = cg;
+  anim->T = banner;
+  anim->SpeedUp = 22.0f;
+  anim->SpeedFade = 0.45f;
+  RectTransform* rings = UiFactory::CreateRect("FeedbackRings", root);
+  rings->Place({0.5f, 0.5f}, {0, 150}, {10, 10});
+
+  Play_Feedback* fb = root->gameObject()->AddComponent<Play_Feedback>();
+  fb->Banner = banner;
+  fb->BannerAnim = anim;
+  fb->RingsPos = rings->transform();
+  fb->HoleInOneColor = UiTheme::Gold();
+  fb->OutOfBoundsColor = Color::Hex(0xFF7A59);
+  GameObject* confetti = GameObject::Create("HoleInOneConfetti");
+  ParticleBurst* burst = confetti->AddComponent<ParticleBurst>();
+  burst->speed = 6.5f;
+  burst->spreadAngle = 40.0f;
+  burst->lifetime = 2.2f;
+  burst->size = 0.07f;
+  fb->Confetti = burst;
+  AudioSource* fanfare = root->gameObject()->AddComponent<AudioSource>();
+  fanfare->clip = Sounds::Get("win");
+  fb->Sound_HoleInOne = fanfare;
 }
 
 void BuildPauseButton(UI_Manager* um) {
@@ -368,6 +419,7 @@ void BuildCourseScreens(UI_Manager* um) {
   GameObject* settings = BuildSettingsCanvas();
   um->Settings = settings ? settings->GetComponent<SettingsCanvas>() : nullptr;
 
+  BuildFeedback(root);
   BuildCompleted(um, root, um->Settings.get());
   BuildFailed(um, root);
   BuildPause(um, root);

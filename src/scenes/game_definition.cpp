@@ -11,6 +11,7 @@
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
+#include "scenes/store_scene.h"
 #include "scenes/test_scene.h"
 
 namespace game {
@@ -24,6 +25,7 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"render-sounds", OptionSpec::Kind::Text, "DIR", "write every sound and music track as WAV into DIR, then exit"});
   def.options.push_back({"level", OptionSpec::Kind::Int, "N", "open course N directly (single player)", 1, 100000});
   def.options.push_back({"mode", OptionSpec::Kind::Text, "MODE", "with --level: fixed (shots, the default) or time (time trial)", -1e300, 1e300, {"fixed", "time"}, {"level"}});
+  def.options.push_back({"store", OptionSpec::Kind::Flag, "", "open the store directly"});
   def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits", -1e300, 1e300, {}, {"level"}});
   def.options.push_back({"json", OptionSpec::Kind::Flag, "", "with --autoplay: report as one JSON line", -1e300, 1e300, {}, {"level", "autoplay"}});
   def.options.push_back({"lang", OptionSpec::Kind::Text, "CODE", "use this language for one run (en, nl, es, fr, de, ru, it, pt)",
@@ -36,7 +38,7 @@ qf::GameDefinition MakeGameDefinition() {
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));
     // A course opened directly skips the start-up scene: it still gets the player's language.
-    if (cl.Has("level")) qf::BuildBatch([] { CreateTranslationManager(); });
+    if (cl.Has("level") || cl.Has("store")) qf::BuildBatch([] { CreateTranslationManager(); });
     if (cl.Has("level")) SetUpDirectLevel(engine, cl.Int("level"), cl.Text("mode", "fixed") == "time", cl.Has("autoplay"), cl.Has("json"));
     if (cl.Has("render-sounds")) {
       std::string dir = cl.Text("render-sounds");
@@ -49,6 +51,7 @@ qf::GameDefinition MakeGameDefinition() {
   };
   def.firstSceneFor = [](const qf::CommandLine& cl) {
     if (cl.Has("level")) return kCourseSceneIndex;
+    if (cl.Has("store")) return kStoreSceneIndex;
     return cl.Has("test-scene") ? kTestSceneIndex : 0;
   };
   return def;

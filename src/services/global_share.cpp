@@ -1,5 +1,6 @@
 #include "services/global_share.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/data_dir.h"
@@ -9,6 +10,16 @@
 
 namespace game {
 using namespace qf;
+
+namespace {
+// The capture comes top row first (as a PNG stores it); a sprite's texture wants the bottom row first.
+std::vector<uint8_t> BottomRowFirst(std::vector<uint8_t> rgba, int w, int h) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h / 2; ++y)
+    std::swap_ranges(rgba.begin() + y * row, rgba.begin() + (y + 1) * row, rgba.begin() + (h - 1 - y) * row);
+  return rgba;
+}
+}  // namespace
 
 void GlobalShare::PrepareScreenshot() {
   if (ImObjFB) ImObjFB->SetActive(false);
@@ -35,7 +46,7 @@ Routine GlobalShare::Capture() {
   pixels = rgba;
   width = w;
   height = h;
-  screenTexture = Sprite::FromRGBA(w, h, std::move(rgba), {0, 0, 0, 0}, 1.0f, "ScreenCapture");
+  screenTexture = Sprite::FromRGBA(w, h, BottomRowFirst(std::move(rgba), w, h), {0, 0, 0, 0}, 1.0f, "ScreenCapture");
   if (Im) Im->sprite = screenTexture;
   if (ImObj) ImObj->SetActive(true);
 }

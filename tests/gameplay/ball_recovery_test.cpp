@@ -66,11 +66,21 @@ TEST(BallFall, FallenBallComesBackMotionlessThenDynamic) {
   ASSERT_NEAR(Vec3::Distance(rig.ic->Last_Position, rest), 0.0f, 1e-3f);
   rig.fall->CheckForMinHeight();
   ASSERT_FLOAT_EQ(rig.fall->MinHeight, -3.0f);
+  rig.ic->Do_Check = true;  // as after a strike: the end-of-shot check is due
 
   // Off the edge: below the fall marker, still moving.
   rig.rb->SetPosition({8.0f, -3.5f, 2.0f});
   rig.rb->SetVelocity({1.0f, -4.0f, 0.0f});
   rig.engine.RunFrames(1);
+  // Held where it fell while the play screen says why; the shot is not over meanwhile.
+  Vector3 fell = rig.ball->transform()->position();
+  EXPECT_GT(Vec3::Distance(fell, rest), 5.0f);
+  EXPECT_TRUE(rig.rb->isKinematic());
+  EXPECT_FALSE(rig.fall->isStarted);
+  rig.engine.RunSeconds(rig.fall->SendBackDelay * 0.9f);
+  EXPECT_LT(Vec3::Distance(rig.ball->transform()->position(), fell), 1e-3f);
+  EXPECT_TRUE(rig.ic->Do_Check) << "a held ball is no rest";
+  rig.engine.RunSeconds(rig.fall->SendBackDelay * 0.1f + 0.02f);
   EXPECT_LT(Vec3::Distance(rig.ball->transform()->position(), rest), 1e-3f);
   EXPECT_TRUE(rig.rb->isKinematic());
   EXPECT_EQ(rig.rb->velocity(), Vector3(0.0f));
@@ -82,6 +92,21 @@ TEST(BallFall, FallenBallComesBackMotionlessThenDynamic) {
   EXPECT_FALSE(rig.rb->isKinematic()) << "dynamic 0.1 s after the put-back";
   rig.engine.RunSeconds(1.0f);
   EXPECT_LT(Vec3::Distance(rig.ball->transform()->position(), rest), 0.02f);
+}
+
+TEST(BallFall, LevelEndingDuringTheHoldKeepsTheBallWhereTheEndPutIt) {
+  ShotRig rig;
+  rig.engine.RunSeconds(1.1f);  // the controller takes its first rest position
+  Vector3 rest = rig.ic->Last_Position;
+  rig.fall->CheckForMinHeight();
+  rig.ic->Do_Check = true;
+  rig.rb->SetPosition({8.0f, -3.5f, 2.0f});
+  rig.engine.RunFrames(1);
+  ASSERT_TRUE(rig.rb->isKinematic()) << "held";
+  rig.ic->IsCompleted = true;  // the time-trial clock ran out meanwhile
+  rig.engine.RunSeconds(rig.fall->SendBackDelay + 0.5f);
+  EXPECT_TRUE(rig.rb->isKinematic()) << "not handed back to the simulation after the level ended";
+  EXPECT_GT(Vec3::Distance(rig.ball->transform()->position(), rest), 5.0f);
 }
 
 TEST(BallFall, NoPutBackAfterTheLevelEnded) {

@@ -93,6 +93,8 @@ const std::vector<Case>& GameCases() {
          EXPECT_FALSE(Has(r.out + r.err + ReadText(d + "/data/quillfen.log"), "not in the build order"));
        }},
       {{"--headless", "--frames", "3", "--lang", "ru"}, 0, nullptr},
+      {{"--headless", "--frames", "5", "--store", "--screenshot", "{D}/store.png"}, 0,
+       [](auto&, const std::string& d) { EXPECT_TRUE(DrawnPicture(d + "/store.png")); }},
       {{"--headless", "--frames", "3", "--level", "2", "--analytics-stdout"}, 0,
        [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "{\"category\":")) << r.out; }},
       {{"--headless", "--frames", "3", "--from-notification"}, 0, nullptr},
