@@ -1,5 +1,6 @@
 #include "gameplay/input_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera/blocking_prevention.h"
@@ -142,7 +143,8 @@ void Input_Control::Aim(float dt) {
     else if (isDown)
       p = Mathf::MoveTowardsAngle(p, -UpAngle, UpSpeed * dt);
     if (isRight || isLeft) {
-      turnHeld_ += dt;
+      // A hitch of the frame rate while a finger taps must not count as holding the button.
+      turnHeld_ += std::min(dt, 0.05f);
       float held = turnHeld_ - TurnHoldDelay;
       if (held > 0.0f) {
         float rate = Rotation_Sensitivity * Mathf::Clamp(TurnStartFraction + held / TurnRampTime, 0.0f, 1.0f);

@@ -94,9 +94,9 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$work/display")"
 
-# The game, as a player starts it, on an empty data folder. llvmpipe keeps to two threads so
-# parallel tests share the machine.
-LP_NUM_THREADS=2 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --window-size 640x360 --mute >"$work/game.log" 2>&1 &
+# The game, as a player starts it, on an empty data folder, in an X window whatever video driver
+# the other tests ask for. llvmpipe keeps to two threads so parallel tests share the machine.
+LP_NUM_THREADS=2 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --window-size 640x360 --mute >"$work/game.log" 2>&1 &
 game_pid=$!
 
 # Main menu: the orange PLAY button.
@@ -127,13 +127,7 @@ wait_for 90 "first tip" is_orange 290 110
 sleep 1
 shot tip-aim
 # The aim controls stay live under the tip (tests/scenes/course_tips_test.cpp turns the view
-# with them); here the view is left pointing down the lane, except for one short tap each way
-# on the turn buttons, which turns it by a fraction of a degree and back.
-if [ "$mode" = buttons ]; then
-  click 415 320 0.3
-  click 225 320 0.3
-fi
-sleep 1
+# with them); here the view is left pointing straight down the lane.
 is_orange 290 110 || fail "the aim tip went away without its NEXT button"
 click 320 118 1.5
 shot tip-strike
