@@ -1,6 +1,7 @@
 // quillfen-data: inspect and edit a player's saved data (the preferences store).
 //
 //   quillfen-data [--data-dir DIR] dump | get KEY | set KEY int|float|string VALUE
+//                                  | save-text | apply-save-text TEXT|-
 //
 // Exit codes: 0 done, 1 `get` of a missing key, 2 bad command line or value, 3 the data
 // folder or store cannot be used.
@@ -16,8 +17,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "flow/maximum_level_manager.h"
+#include "platform/core/application.h"
 #include "platform/core/data_dir.h"
 #include "platform/prefs/prefs_store.h"
+#include "playerdata/save_text.h"
 
 namespace {
 
@@ -35,6 +39,9 @@ const char* kUsageText =
     "  dump                            print every key and value as JSON\n"
     "  get KEY                         print the value of KEY (exit 1 when absent)\n"
     "  set KEY int|float|string VALUE  store VALUE under KEY and save\n"
+    "  save-text                       print the cloud save text of this data (what an upload sends)\n"
+    "  apply-save-text TEXT|-          apply a cloud save text (from standard input with -), as a\n"
+    "                                  restore does: malformed entries are skipped and listed\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   data folder (default: $QUILLFEN_DATA_DIR, else $XDG_DATA_HOME/quillfen,\n"
@@ -163,7 +170,10 @@ int main(int argc, char** argv) {
   const std::string command = argv[i++];
   std::vector<std::string> args(argv + i, argv + argc);
 
-  size_t expected = command == "dump" ? 0 : command == "get" ? 1 : command == "set" ? 3 : SIZE_MAX;
+  size_t expected = command == "dump" || command == "save-text" ? 0
+                    : command == "get" || command == "apply-save-text" ? 1
+                    : command == "set" ? 3
+                                       : SIZE_MAX;
   if (expected == SIZE_MAX) return UsageError("unknown command \"" + command + "\"");
   if (args.size() != expected) return UsageError("wrong number of arguments for " + command);
 
@@ -175,13 +185,35 @@ int main(int argc, char** argv) {
     if (!newValue) return ValueError(error);
   }
 
+  const bool writes = command == "set" || command == "apply-save-text";
+  std::string saveText;
+  if (command == "apply-save-text") {
+    if (args[0] == "-") {
+      std::string line;
+      while (std::getline(std::cin, line)) saveText += line;
+    } else {
+      saveText = args[0];
+    }
+    while (!saveText.empty() && (saveText.back() == '\r' || saveText.back() == ' ')) saveText.pop_back();
+    if (saveText.empty()) return ValueError("the save text is empty");
+  }
+  if (command == "save-text" || command == "apply-save-text") {
+    // The level count is the number of shipped courses, as in the game.
+    int levels = game::MaximumLevelManager::CountShippedCourses(qf::Application::assetDir() + "/courses");
+    if (levels > 0) game::MaximumLevelManager::MaxTotalLevels = levels;
+  }
+
   // Reading never creates the data folder or the store.
   const std::string folder = qf::DataDir::Resolve(dataDir);
   const std::string path = folder + "/" + qf::PrefsStore::kFileName;
   std::error_code ec;
-  if (command != "set" && !std::filesystem::exists(path, ec)) {
+  if (!writes && !std::filesystem::exists(path, ec)) {
     if (command == "dump") std::cout << "{}\n";
-    return command == "dump" ? kOk : kMissing;
+    if (command == "save-text") {
+      qf::PrefsStore empty;  // a player with no data: every default
+      std::cout << game::EncodeSaveText(game::DefaultSaveKeySet(), empty) << "\n";
+    }
+    return command == "dump" || command == "save-text" ? kOk : kMissing;
   }
   std::string error;
   auto storeError = [&](std::string message) {
@@ -189,10 +221,16 @@ int main(int argc, char** argv) {
     return Error(message, kStoreError);
   };
 
-  // dump and get only read: nothing on disk is created, converted or set aside.
-  if (command != "set") {
+  // dump, get and save-text only read: nothing on disk is created, converted or set aside.
+  if (!writes) {
     qf::PrefsMap values;
     if (!qf::PrefsStore::ReadOnly(path, &values, &error)) return storeError(error);
+    if (command == "save-text") {
+      qf::PrefsStore copy;  // in memory
+      for (const auto& [key, value] : values) copy.Set(key, value);
+      std::cout << game::EncodeSaveText(game::DefaultSaveKeySet(), copy) << "\n";
+      return kOk;
+    }
     if (command == "dump") {
       nlohmann::json out = nlohmann::json::object();
       for (const auto& [key, value] : values) out[key] = ValueJson(value);
@@ -208,6 +246,15 @@ int main(int argc, char** argv) {
   if (!qf::DataDir::Init(dataDir, &error)) return Error(error, kStoreError);
   qf::PrefsStore store;
   if (!store.Open(path, &error)) return storeError(error);
+
+  if (command == "apply-save-text") {
+    game::DecodeReport r = game::DecodeSaveText(game::DefaultSaveKeySet(), saveText, store);
+    for (const std::string& line : r.skipped) std::cerr << "quillfen-data: skipped entry " << line << "\n";
+    if (r.applied > 0 && !store.Save()) return Error("cannot save " + path, kStoreError);
+    store.Close();
+    std::cout << "applied " << r.applied << " entries, skipped " << r.skipped.size() << "\n";
+    return r.applied > 0 || r.skipped.empty() ? kOk : kUsage;
+  }
 
   // set: a key keeps its type, so a typo in the type cannot hide the player's value from the game.
   if (std::optional<qf::PrefsValue> old = store.Get(args[0]); old && old->index() != newValue->index()) {

@@ -157,7 +157,10 @@ GameObject* BuildDailyRewardPopup(Transform* buttonParent) {
   timer->Place({0, 0.5f}, {20, -78}, {330, 44}, {0, 1});
   Text* t1 = UiFactory::CreateText("T1", timer->transform(), "", 20, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
   t1->horizontalOverflow = HorizontalWrapMode::Overflow;
-  t1->rectTransform()->Stretch(8, 0, 8, 0);
+  t1->resizeTextForBestFit = true;  // "Возвращайся через …" is longer than the English
+  t1->resizeTextMinSize = 12;
+  t1->resizeTextMaxSize = 20;
+  t1->rectTransform()->Stretch(12, 0, 12, 0);
   m->T1 = t1;
   m->Timer = timer->gameObject();
 

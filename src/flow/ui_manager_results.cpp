@@ -9,6 +9,8 @@
 #include "gameplay/ball_container.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
+#include "playerdata/achievement_holder.h"
+#include "playerdata/save_game_manager.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text.h"
@@ -47,7 +49,7 @@ void UI_Manager::Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall) {
     ScreenType = Screen_Type::LevelComplete;
     OnLevelComplete_SinglePlayer();
   }
-  // The cloud save hooks in here once sign-in exists.
+  SaveGame_Manager::RequestFromScene();
   ResetPowerUpTimers();
 }
 
@@ -151,7 +153,11 @@ void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
     Show(Panel_Level_Failed, true);
     Show(Panel_In_Game_UI, false);
     if (T_Level_Failed) T_Level_Failed->text = TextOr(156, "LEVEL FAILED") + " : " + std::to_string(Selected_Level);
-    // Achievements hook in here once they exist.
+    if (AchievementManager* am = AchievementHolder::Manager()) {
+      am->CounterArcadeWin = 0;
+      am->CounterArcadeFail += 1;
+      am->SubmitAchievement_ArcadeFail_Row(am->CounterArcadeFail);
+    }
     AnalyticsManager::LogEvent_GA(GameMode != 0 ? "Level_Result_TimeTrial" : "Level_Result_FixedShots", "Level_Fail",
                                   LevelLabel(Selected_Level));
     ResultShown();
@@ -196,6 +202,9 @@ void UI_Manager::PayDoubleReward() {
   PlayerPrefs::Save();
   Show(ButtonDoubleReward_FS, false);
   Show(ButtonDoubleReward_TT, false);
+  // The double reward is a video's reward: it counts for the video achievements and is saved.
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_RewardVideos_Incremental();
+  SaveGame_Manager::RequestFromScene();
 }
 
 void UI_Manager::DoubleTheReward_TT() { PayDoubleReward(); }

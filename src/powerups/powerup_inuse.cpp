@@ -4,6 +4,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/image.h"
+#include "playerdata/achievement_holder.h"
 #include "playerdata/player_keys.h"
 #include "playerdata/save_game_manager.h"
 #include "powerups/powerup_controller.h"
@@ -27,6 +28,10 @@ bool TakeFromStock(const char* key) {
   PlayerPrefs::Save();
   SaveGame_Manager::RequestFromScene();
   return true;
+}
+
+void ReportUse() {
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_PowerUpUse_Incremental();
 }
 
 // A start acts only on a kind selected in the popup and not yet running (with no popup button
@@ -102,6 +107,7 @@ void Powerup_Jump_InUse::CheckForJump() {
   if (!isActive || !Ball || !AllowedJump || !Moving(Ball.get())) return;
   Ball->AddForce(Vector3(0.0f, JumpForce, 0.0f), ForceMode::VelocityChange);
   AllowedJump = false;
+  ReportUse();
 }
 
 void Powerup_Stop_InUse::StartStop() {
@@ -125,6 +131,7 @@ void Powerup_Stop_InUse::Update() {
 void Powerup_Stop_InUse::CheckForStop() {
   if (!isActive || !Ball) return;
   AllowedStop = false;
+  ReportUse();
   Rigidbody* rb = Ball.get();
   FreezeBody(rb);
   ReleaseBody(rb);
@@ -138,6 +145,7 @@ void Powerup_Laser_InUse::StartLaser() {
   hasNoted = false;
   LaserDuration = static_cast<int>(MaxTime);
   if (IC) IC->EnablePredctinoLine();
+  ReportUse();
 }
 
 void Powerup_Laser_InUse::Update() {

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "playerdata/player_keys.h"
+#include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
 #include "powerups/powerup_controller.h"
 #include "services/analytics_manager.h"
@@ -99,6 +100,7 @@ void Buy(S& s) {
   K::Stock(s) = PlayerPrefs::GetInt(K::key, 0);
   AnalyticsManager::LogEvent_GA("PowerUps_Purchased", "From_GamePlay", K::label);
   SaveGame_Manager::RequestFromScene();
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_PowerUpPurchase_Incremental();
 }
 
 bool FirstTimeTips() { return PlayerPrefs::GetInt(kPowerUpInstructions, 0) == 0 && PlayerPrefs::GetInt(kGameType, 0) == 0; }

@@ -1,4 +1,7 @@
 #include "scenes/course_scene.h"
+
+#include "playerdata/achievement_holder.h"
+#include "playerdata/save_game_manager.h"
 #include "scenes/course_screens.h"
 
 #include "camera/ball_follow.h"
@@ -550,6 +553,8 @@ void BuildCourseScene() {
   cam->nearClipPlane = 0.05f;
   cam->farClipPlane = 400.0f;
   auto* sg = camGo->AddComponent<Start_Game>();
+  camGo->AddComponent<SaveGame_Manager>();
+  camGo->AddComponent<AchievementHolder>();
   camGo->AddComponent<BlockingProperties>();
   auto* skins = camGo->AddComponent<Skins_Container>();
   auto* flags = camGo->AddComponent<FlagsContainer>();

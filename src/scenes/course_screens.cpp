@@ -331,6 +331,7 @@ void BuildPopups(UI_Manager* um, Transform* root) {
 void BuildSharePreview(UI_Manager* um, Transform* root) {
   // Top to bottom: the title band, the captured frame, a line of text, the two buttons.
   Card s = MakeCard("SharePreview", root, {620, 540}, Tx(175, "Share"), UiTheme::Secondary(), 0.6f);
+  if (auto* face = s.body->GetComponent<Image>()) face->color.a = 1.0f;  // the result card must not show through
   Image* shot = UiFactory::CreateImage("Capture", s.body, nullptr, Color::White());
   shot->rectTransform()->Place({0.5f, 1.0f}, {0, -64}, {480, 270});
   Label("Text", s.body, Tx(176, "Share your result with friends!"), UiTheme::kBodySize - 4, UiTheme::TextMuted(), {0.5f, 1.0f},

@@ -8,6 +8,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
+#include "playerdata/game_services_setup.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
@@ -34,6 +35,7 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"from-notification", OptionSpec::Kind::Flag, "", "start as if opened from the reminder notification"});
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
+    InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));

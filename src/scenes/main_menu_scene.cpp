@@ -20,6 +20,8 @@
 #include "localization/translation_elements_list.h"
 #include "localization/translation_manager.h"
 #include "platform/render/render.h"
+#include "playerdata/achievement_holder.h"
+#include "playerdata/save_game_manager.h"
 #include "settings/settings_builder.h"
 #include "settings/settings_canvas.h"
 
@@ -140,6 +142,8 @@ GameObject* CreateSceneCamera(LevelType::Level_Type type, Music_Manager::Scene_T
   cam->AddComponent<LevelType>()->levelType = type;
   cam->AddComponent<Music_Manager>()->SceneType = music;
   cam->AddComponent<TranslationElementsList>();
+  cam->AddComponent<SaveGame_Manager>();
+  cam->AddComponent<AchievementHolder>();
   return cam;
 }
 

@@ -13,6 +13,7 @@
 #include "localization/pre_translated.h"
 #include "localization/translation_manager.h"
 #include "playerdata/default_controls.h"
+#include "playerdata/game_services_setup.h"
 #include "scenes/main_menu_scene.h"
 #include "services/remote_settings.h"
 
@@ -141,6 +142,7 @@ void BuildStartupScene() {
   GameObject* defaults = GameObject::Create("DefaultControls");
   defaults->AddComponent<DefaultControls>();
   CreateTranslationManager();
+  CreateSignInManager();
   GameObject* music = GameObject::Create("InstantiateMusic");
   music->AddComponent<InstantiateMusic>();
   CreateSceneLoader();

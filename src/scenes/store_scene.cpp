@@ -4,6 +4,7 @@
 #include "gameplay/flags_container.h"
 #include "gameplay/skins_container.h"
 #include "platform/render/render.h"
+#include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/store_scene_preview.h"
@@ -346,6 +347,7 @@ void BuildStoreScene() {
   cam->nearClipPlane = 0.1f;
   cam->farClipPlane = 50.0f;
   camGo->AddComponent<SaveGame_Manager>();
+  camGo->AddComponent<AchievementHolder>();
   camGo->AddComponent<Skins_Container>();
   camGo->AddComponent<FlagsContainer>();
   StorePreviews previews = BuildStorePreviews();

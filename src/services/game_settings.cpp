@@ -37,6 +37,20 @@ GameSettings GameSettings::Parse(const std::string& text, const std::string& lab
   take("twitter_url", &s.twitterUrl);
   take("youtube_url", &s.youtubeUrl);
   take("connectivity_url", &s.connectivityUrl);
+  take("cloud_address", &s.cloudAddress);
+  while (!s.cloudAddress.empty() && s.cloudAddress.back() == '/') s.cloudAddress.pop_back();
+  if (j.contains("cloud_backend")) {
+    const auto& v = j["cloud_backend"];
+    if (v.is_string() && (v == "local" || v == "service"))
+      s.cloudBackend = v.get<std::string>();
+    else
+      qf::Debug::LogWarning("settings: " + label + ": cloud_backend must be \"local\" or \"service\"; using local");
+  }
+  if (j.contains("cloud_account")) {
+    const auto& v = j["cloud_account"];
+    if (v.is_string()) s.cloudAccount = v.get<std::string>();
+    else qf::Debug::LogWarning("settings: " + label + ": cloud_account is not a text; ignored");
+  }
   return s;
 }
 

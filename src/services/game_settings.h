@@ -4,8 +4,13 @@
 //                                                          empty (the default) = never fetched
 //     "download_link":  "https://store.example.org/app",  the app's own store page
 //     "facebook_url": "...", "twitter_url": "...", "youtube_url": "...",   the social pages
-//     "connectivity_url": "https://example.org/204" }    the internet check; empty (the
+//     "connectivity_url": "https://example.org/204",     the internet check; empty (the
 //                                                          default) = no request, reported offline
+//     "cloud_backend": "local",          game services: "local" (the default: a cloud folder on
+//                                        this machine, no network) or "service" (quillfen-cloud)
+//     "cloud_address": "http://127.0.0.1:8480",   the quillfen-cloud service (for "service")
+//     "cloud_account": "name" }          the account to sign in with (local: silently; service:
+//                                        offered in the sign-in popup, which asks the password)
 //
 // Every field is optional. Only http/https addresses are taken; anything else (or a file that is
 // not a JSON object) is logged and the field keeps its default. Read on demand, no cache.
@@ -22,6 +27,9 @@ struct GameSettings {
   std::string twitterUrl;
   std::string youtubeUrl;
   std::string connectivityUrl;
+  std::string cloudBackend = "local";
+  std::string cloudAddress;
+  std::string cloudAccount;
 
   static constexpr const char* kFileName = "settings.json";
   // path empty: settings.json in the data folder. A missing file gives the defaults quietly.

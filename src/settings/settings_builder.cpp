@@ -7,6 +7,7 @@
 #include "localization/translation_elements_list.h"
 #include "localization/translation_id.h"
 #include "platform/ui/ui.h"
+#include "settings/cloud_panels.h"
 #include "settings/settings_art.h"
 #include "settings/settings_canvas.h"
 #include "settings/settings_manager.h"
@@ -366,6 +367,8 @@ GameObject* BuildSettingsCanvas() {
     sc->PopupGPGS = pdim->gameObject();
     pdim->gameObject()->SetActive(false);
   }
+
+  BuildCloudPanels(sc, dim->transform(), texts.list);
 
   sc->CanvasSettings->SetActive(false);
   return root;

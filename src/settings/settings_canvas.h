@@ -1,6 +1,9 @@
 // SettingsCanvas: opens and closes the settings screen and fills its profile section. The back
-// key (Escape) closes it. Until the game-services sign-in exists the player is a guest and the
-// sign-in button explains, in the player's language, that signing in is not available yet.
+// key (Escape) closes the topmost popup, else the screen. When it starts it finds the run's
+// GPGS_Manager and hands it the sign-in notice, its text, the sign-in button and the sign-in
+// popup; the profile shows GPGS_Manager's name and state. The sign-in button starts a manual
+// sign-in; the achievements button opens the achievements list. Without a GPGS_Manager (a scene
+// opened on its own) the player stays a guest and the sign-in button says sign-in is unavailable.
 #pragma once
 
 #include <string>
@@ -9,6 +12,10 @@
 #include "platform/ui/ui.h"
 
 namespace game {
+
+class AchievementsScreen;
+class GPGS_Manager;
+class SignInPopup;
 
 class SettingsCanvas : public qf::Component {
  public:
@@ -19,8 +26,11 @@ class SettingsCanvas : public qf::Component {
   qf::SpritePtr DefaultSprite;
   qf::Ref<qf::GameObject> PopupGPGS;
   qf::Ref<qf::Text> T_Popup;
+  qf::Ref<GPGS_Manager> GM;
+  qf::Ref<SignInPopup> SignIn;
+  qf::Ref<AchievementsScreen> Achievements;
 
-  // The sign-in state shown in the profile section; a guest until sign-in arrives.
+  // The sign-in state shown in the profile section (GPGS_Manager's, when there is one).
   bool IsLoggedIn = false;
   std::string PlayerName;  // empty: the guest name in the current language (text 69)
 

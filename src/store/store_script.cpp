@@ -9,6 +9,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/renderer.h"
 #include "playerdata/player_keys.h"
+#include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
 #include "services/analytics_manager.h"
 #include "services/more_games_manager.h"
@@ -127,6 +128,20 @@ void Store_Script::Start() {
   OpenSection(0);
   OpenTab(cat);
   CountOwned();
+  if (AchievementManager* am = AchievementHolder::Manager()) {
+    am->SubmitAchievement_FirstOpen_Store();
+    // Something beyond the free ball or course skin counts as a first purchase.
+    if (TotalBallsPurchased >= 2) am->SubmitAchievement_BallSkinPurchase_First();
+    if (TotalTrackPurchased >= 2) am->SubmitAchievement_TrackSkinPurchase_First();
+  }
+  CheckAllOwned();
+}
+
+void Store_Script::CheckAllOwned() {
+  AchievementManager* am = AchievementHolder::Manager();
+  if (!am) return;
+  if (SC && TotalBallsPurchased >= SC->ballCount()) am->SubmitAchievement_BallSkinPurchase_All();
+  if (TotalTrackPurchased >= TotalTracks) am->SubmitAchievement_TrackSkinPurchase_All();
 }
 
 void Store_Script::CountOwned() {
@@ -237,6 +252,8 @@ void Store_Script::OnClick_Purchase_Ball() {
   }
   if (SC && CurrentBall < SC->ballCount()) AnalyticsManager::LogEvent_GA("Skins_In_Store", "Golf_Balls", SC->BallNames[CurrentBall]);
   ++TotalBallsPurchased;
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_BallSkinPurchase_First();
+  CheckAllOwned();
   OnClick_Select_Ball();
 }
 
@@ -286,6 +303,8 @@ void Store_Script::OnClick_Purchase_Track() {
   }
   AnalyticsManager::LogEvent_GA("Skins_In_Store", "Golf_Course", "Skin_" + std::to_string(CurrentTrack + 1));
   ++TotalTrackPurchased;
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_TrackSkinPurchase_First();
+  CheckAllOwned();
   OnClick_Select_Track();
 }
 
@@ -345,6 +364,7 @@ void Store_Script::BuyPowerup(const char* key, int price, const char* label) {
     return;
   }
   AnalyticsManager::LogEvent_GA("PowerUps_Purchased", "From_Store", label);
+  if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_PowerUpPurchase_Incremental();
   SaveGame_Manager::RequestFromScene();
 }
 

@@ -131,6 +131,8 @@ class Store_Script : public qf::Component {
   void OpenTab(Balls_Category c);
   void Browse(int step);
   void CountOwned();
+  // Reports the all-balls and all-course-skins achievements once everything is owned.
+  void CheckAllOwned();
   void BuyPowerup(const char* key, int price, const char* label);
   void RefreshCounter(const char* key, const qf::Ref<qf::GameObject>& counter, const qf::Ref<qf::GameObject>& plus,
                       const qf::Ref<qf::Text>& text);

@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "playerdata/player_keys.h"
+#include "playerdata/save_game_manager.h"
 
 namespace game {
 using namespace qf;
@@ -157,6 +158,7 @@ void Instruction_Manager::OnClick_Shoot() {
   Show(Tip_Shoot.get(), false);
   Show(C_Overlay.get(), false);
   MarkSeen(kInstructionsShoot);
+  SaveGame_Manager::RequestFromScene();
   InstructionsComplete();
 }
 

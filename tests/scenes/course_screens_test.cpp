@@ -183,3 +183,36 @@ TEST_F(CourseScreens, BallOffTheCourseSaysOutOfBoundsBeforeItComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CourseScreens, SharePreviewLeavesItsButtonsClear) {
+  for (int language : {kEnglish, kGerman, kRussian}) {
+    SCOPED_TRACE(kCodes[language]);
+    UI_Manager* um = Open(language);
+    ASSERT_NE(um, nullptr);
+    um->IC->IsCompleted = true;
+    um->Open_Panel_Level_Completed(0, true);
+    engine.RunSeconds(2.8f);
+    ASSERT_TRUE(um->Panel_Level_Completed->activeSelf());
+    um->CaptureScreenshot();
+    engine.RunSeconds(0.3f);
+    GameObject* preview = GameObject::Find("SharePreview");
+    if (!preview) {  // no GL here: nothing was captured, so show the empty card to check its layout
+      ASSERT_EQ(render, nullptr) << "a capture with a renderer opens the preview";
+      GameObject* canvas = GameObject::Find("Canvas_Screens");
+      preview = canvas->transform()->Find("SharePreview")->gameObject();
+      preview->SetActive(true);
+      engine.RunFrames(1);
+    }
+    Transform* card = preview->transform()->Find("Card");
+    Rect shot = ScreenRect(card->Find("Capture")->gameObject());
+    Rect body = ScreenRect(card->gameObject());
+    for (const char* b : {"ShareNow", "Close", "Text", "Ribbon"})
+      EXPECT_FALSE(Overlap(shot, ScreenRect(card->Find(b)->gameObject()))) << "the picture covers " << b;
+    EXPECT_GE(shot.y, body.y) << "the picture stays on its card";
+    Shot(std::string("share_preview_") + kCodes[language]);
+  }
+}
+
+}  // namespace

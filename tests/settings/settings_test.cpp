@@ -225,6 +225,8 @@ TEST_F(SettingsTest, ChoosingALanguageRetranslatesTheScreen) {
   EXPECT_EQ(sm->T_Profile->text, "ПРОФИЛЬ");
   EXPECT_EQ(sm->TControlsInfo->text, tm->TranslatedText[135]);
   EXPECT_EQ(tm->TranslatedText[58], "ЗВУК");
+  EXPECT_EQ(sm->TMusicON->text, "ВКЛ") << "the switches speak the language too";
+  EXPECT_EQ(sm->TMusicOFF->text, "ВЫКЛ");
   for (int k = 0; k < 8; ++k) {
     EXPECT_EQ(sm->RightMark[k]->activeSelf(), k == 5) << k;
     EXPECT_EQ(sm->I_Languages[k]->color, k == 5 ? sm->Col_ON : sm->Col_OFF) << k;

@@ -70,6 +70,11 @@ bool Input::anyKey() {
   return s && s->anyKey();
 }
 
+std::string Input::inputString() {
+  auto* s = State();
+  return s ? s->typedText() : std::string();
+}
+
 bool Input::multiTouchEnabled() {
   auto* s = State();
   return !s || s->multiTouchEnabled;
@@ -92,6 +97,9 @@ void Input::SimulateTouchCancel(int id) {
 }
 void Input::SimulateKeyDown(KeyCode k) {
   if (auto* s = ForSimulation()) s->SimulateKey(k, true);
+}
+void Input::SimulateText(const std::string& utf8) {
+  if (auto* s = ForSimulation()) s->SimulateText(utf8);
 }
 void Input::SimulateKeyUp(KeyCode k) {
   if (auto* s = ForSimulation()) s->SimulateKey(k, false);

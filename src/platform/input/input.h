@@ -26,6 +26,8 @@ class Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   static bool anyKey();
+  // Text typed this frame (UTF-8); empty when nothing was typed.
+  static std::string inputString();
 
   static bool multiTouchEnabled();
   static void SetMultiTouchEnabled(bool enabled);
@@ -37,6 +39,7 @@ class Input {
   static void SimulateTouchCancel(int fingerId);
   static void SimulateKeyDown(KeyCode key);
   static void SimulateKeyUp(KeyCode key);
+  static void SimulateText(const std::string& utf8);
 
   // The current engine's input system, or null.
   static InputSystem* system();

@@ -5,6 +5,7 @@
 namespace qf {
 
 void InputState::BeginFrame() {
+  typed_.clear();
   std::erase_if(touches_, [](const Slot& s) {
     return s.touch.phase == TouchPhase::Ended || s.touch.phase == TouchPhase::Canceled;
   });

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/input/key_code.h"
@@ -33,6 +34,8 @@ class InputState {
   void MouseMove(Vector2 position);
   void MouseWheel(Vector2 delta) { scrollDelta_ += delta; }
   void Key(KeyCode key, bool down);
+  // Text typed this frame (UTF-8), as the system composed it from key presses.
+  void TypeText(const std::string& utf8) { typed_ += utf8; }
 
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int index) const { return touches_.at(index).touch; }
@@ -48,6 +51,7 @@ class InputState {
   bool keyDown(KeyCode k) const { return keys_[Index(k)] & kDown; }
   bool keyUp(KeyCode k) const { return keys_[Index(k)] & kUp; }
   bool anyKey() const;
+  const std::string& typedText() const { return typed_; }
 
   bool multiTouchEnabled = true;
 
@@ -72,6 +76,7 @@ class InputState {
   Vector2 mousePosition_{0.0f};
   Vector2 scrollDelta_{0.0f};
   std::array<uint8_t, kKeyCodeCount> keys_{};
+  std::string typed_;
 };
 
 }  // namespace qf

@@ -79,6 +79,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
     case SDL_KEYUP:
       if (!e.key.repeat) state_.Key(MapKey(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       break;
+    case SDL_TEXTINPUT: state_.TypeText(e.text.text); break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       state_.MouseMove(WindowToScreen(e.motion.windowID, e.motion.x, e.motion.y));
@@ -142,6 +143,12 @@ void InputSystem::SimulateKey(KeyCode key, bool down) {
   queue_.push_back({down ? Simulated::Kind::KeyDown : Simulated::Kind::KeyUp, 0, {}, key});
 }
 
+void InputSystem::SimulateText(const std::string& utf8) {
+  Simulated s{Simulated::Kind::Text};
+  s.text = utf8;
+  queue_.push_back(std::move(s));
+}
+
 void InputSystem::ApplySimulated() {
   auto ops = std::move(queue_);
   queue_.clear();
@@ -160,6 +167,7 @@ void InputSystem::ApplySimulated() {
       }
       case Simulated::Kind::KeyDown: state_.Key(s.key, true); break;
       case Simulated::Kind::KeyUp: state_.Key(s.key, false); break;
+      case Simulated::Kind::Text: state_.TypeText(s.text); break;
     }
   }
 }

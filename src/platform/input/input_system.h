@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,16 +37,18 @@ class InputSystem final : public EngineSystem {
   void SimulateTouchMove(int fingerId, Vector2 position);
   void SimulateTouchEnd(int fingerId, bool canceled = false);
   void SimulateKey(KeyCode key, bool down);
+  void SimulateText(const std::string& utf8);
 
   // Feeds one SDL event into the state (exposed for tests of the translation).
   void HandleSdlEvent(const SDL_Event& event);
 
  private:
   struct Simulated {
-    enum class Kind { Begin, Move, End, Cancel, KeyDown, KeyUp } kind;
+    enum class Kind { Begin, Move, End, Cancel, KeyDown, KeyUp, Text } kind;
     int fingerId = 0;
     Vector2 position{0.0f};
     KeyCode key = KeyCode::None;
+    std::string text;
   };
   void ApplySimulated();
 

@@ -1,4 +1,5 @@
-// Web requests for text and pictures. WebRequest::Get hands the address to the WebRequestSystem's
+// Web requests for text and pictures, and the calls of our own HTTP services (WebRequest::Send with
+// a method, a body and headers). WebRequest::Get hands the address to the WebRequestSystem's
 // worker thread (libcurl); the result (outcome, error text, HTTP code, body bytes) is filled in and
 // the completion callbacks run on the main thread, in the system's OnFrameBegin, never on the
 // worker. A request is an AsyncOperation, so a routine can `co_await` it.
@@ -28,6 +29,9 @@ enum class WebResult {
 };
 
 struct WebRequestOptions {
+  std::string method = "GET";        // GET, POST, PUT, DELETE
+  std::string body;                  // sent for any method but GET when not empty
+  std::vector<std::string> headers;  // "Name: value" lines
   long timeoutMs = 15000;
   long connectTimeoutMs = 5000;
   size_t maxBytes = 4u << 20;
@@ -36,6 +40,10 @@ struct WebRequestOptions {
 class WebRequest : public AsyncOperation {
  public:
   static std::shared_ptr<WebRequest> Get(const std::string& url, const WebRequestOptions& options = {});
+  // A request with the method, body and headers of options (Get is Send with method GET).
+  static std::shared_ptr<WebRequest> Send(const std::string& url, const WebRequestOptions& options) {
+    return Get(url, options);
+  }
 
   // True for an address the service will fetch (http or https, with a host).
   static bool IsFetchableUrl(const std::string& url);

@@ -13,6 +13,7 @@ struct WebRequestSystem::Job {
   std::string url;
   WebRequestOptions options;
   CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
   std::vector<uint8_t> body;
   bool overflow = false;
   bool aborted = false;
@@ -127,6 +128,8 @@ void WebRequestSystem::WorkerLoop() {
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &job->httpCode);
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(job->headers);
+    job->headers = nullptr;
     job->easy = nullptr;
     std::lock_guard<std::mutex> lock(mutex_);
     finished_.push_back(job);
@@ -158,6 +161,18 @@ void WebRequestSystem::WorkerLoop() {
       curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
       curl_easy_setopt(easy, CURLOPT_WRITEDATA, job.get());
       curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job->errbuf);
+      const WebRequestOptions& o = job->options;
+      if (o.method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, o.method.c_str());
+        if (!o.body.empty() || o.method == "POST" || o.method == "PUT") {
+          curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.body.size()));
+          curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, o.body.c_str());
+        }
+        // A redirected call must not turn into a GET or repeat a write elsewhere.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+      }
+      for (const std::string& h : o.headers) job->headers = curl_slist_append(job->headers, h.c_str());
+      if (job->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job->headers);
       running[easy] = job;
       curl_multi_add_handle(multi, easy);
     }
@@ -181,6 +196,7 @@ void WebRequestSystem::WorkerLoop() {
   for (auto& [easy, job] : running) {
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(job->headers);
   }
 }
 

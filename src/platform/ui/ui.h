@@ -8,6 +8,7 @@
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"

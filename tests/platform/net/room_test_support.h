@@ -4,6 +4,9 @@
 #pragma once
 
 #include <enet/enet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +25,19 @@
 namespace qf::testing {
 
 inline constexpr const char* kApp = "Brackenmoor_v3";
+
+// A UDP port nobody listens on right now (the kernel's pick, released at once).
+inline uint16_t FreeUdpPort() {
+  int s = socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  close(s);
+  return ntohs(a.sin_port);
+}
 
 // Collects the service's log lines (the tests run services on other threads).
 struct ServiceLog {

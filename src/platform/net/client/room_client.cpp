@@ -102,10 +102,13 @@ bool RoomClient::Connect(const std::string& host, uint16_t port, const std::stri
   phase_ = Phase::Disconnected;
   localRegion_ = false;
   redirectHops_ = 0;
+  // The same player coming back (same user id and version) keeps its rejoin token.
+  if (userId.empty() || userId != userId_ || appVersion != appVersion_) {
+    lastRoom_.clear();
+    lastToken_.clear();
+  }
   appVersion_ = appVersion;
   userId_ = userId;
-  lastRoom_.clear();
-  lastToken_.clear();
   return StartConnect(host, port, settings_.connectTimeoutSeconds);
 }
 
