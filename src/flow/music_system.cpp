@@ -9,10 +9,18 @@ void Music_System::LoadGeneratedPlaylists() {
   if (!AudioSystem::Get()) return;
   MusicsMenu.clear();
   MusicsGameplay.clear();
+  // Loading and rendering run on the sound bank's worker, the first menu track first; each track
+  // joins its playlist as it arrives, and Update starts a playlist that was still empty.
+  Sounds::PrepareInBackground();
+  Ref<Music_System> self = this;
   for (int i = 0; i < Sounds::MusicCount("menu"); ++i)
-    if (AudioClipPtr clip = Sounds::Music("menu", i)) MusicsMenu.push_back(clip);
+    Sounds::MusicWhenReady("menu", i, [self](AudioClipPtr clip) {
+      if (self && clip) self->MusicsMenu.push_back(clip);
+    });
   for (int i = 0; i < Sounds::MusicCount("course"); ++i)
-    if (AudioClipPtr clip = Sounds::Music("course", i)) MusicsGameplay.push_back(clip);
+    Sounds::MusicWhenReady("course", i, [self](AudioClipPtr clip) {
+      if (self && clip) self->MusicsGameplay.push_back(clip);
+    });
 }
 
 void Music_System::Awake() {

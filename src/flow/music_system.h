@@ -19,7 +19,8 @@ class Music_System : public qf::Component {
   Music_Manager::Scene_Type currentlyPlaying = Music_Manager::Scene_Type::None;
   qf::Ref<Music_Manager> MM;
 
-  // Fills both playlists with the game's generated tracks (nothing without an audio system).
+  // Fills both playlists with the game's generated tracks as the sound bank's worker delivers them
+  // (nothing without an audio system).
   void LoadGeneratedPlaylists();
 
   void Awake() override;

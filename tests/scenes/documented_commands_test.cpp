@@ -72,7 +72,7 @@ std::pair<int, int> PngSize(const std::string& path) {
 }
 
 struct Case {
-  std::vector<std::string> args;  // --data-dir {D}/data is added unless given
+  std::vector<std::string> args;  // --data-dir <a folder shared by the cases> is added unless given
   int code;
   std::function<void(const Result&, const std::string& dir)> check;
   bool offscreenDriver = true;  // false: as on a machine without a display
@@ -98,10 +98,10 @@ const std::vector<Case>& GameCases() {
        [](const Result& r, auto&) { EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\{"level":1,"holed":true,"strikes":\d+,"seconds":)"))) << r.out; }},
       {{"--headless", "--level", "1", "--autoplay"}, 0,
        [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "level 1: holed in")) << r.out; }},
-      {{"--headless", "--frames", "20", "--test-scene", "--screenshot", "{D}/test.png"}, 0,
+      {{"--headless", "--frames", "20", "--test-scene", "--screenshot", "{D}/test.png", "--data-dir", "{D}"}, 0,
        [](const Result& r, const std::string& d) {
          EXPECT_TRUE(DrawnPicture(d + "/test.png"));
-         EXPECT_FALSE(Has(r.out + r.err + ReadText(d + "/data/quillfen.log"), "not in the build order"));
+         EXPECT_FALSE(Has(r.out + r.err + ReadText(d + "/quillfen.log"), "not in the build order"));
        }},
       {{"--headless", "--frames", "3", "--lang", "ru"}, 0, nullptr},
       {{"--headless", "--frames", "5", "--store", "--screenshot", "{D}/store.png"}, 0,
@@ -142,13 +142,15 @@ std::string Joined(const std::vector<std::string>& args) {
 }
 
 TEST(DocumentedCommandsTest, TheGameRunsEveryDocumentedCommandLine) {
+  // One data folder for the cases, so the sound cache is made once.
+  qf::testing::TempDir data("qf-cmd-data");
   for (const Case& c : GameCases()) {
     SCOPED_TRACE("quillfen " + Joined(c.args));
     qf::testing::TempDir dir("qf-cmd");
     std::vector<std::string> args = c.args;
     bool ownData = false;
     for (auto& a : args) ownData = ownData || a == "--data-dir";
-    if (!ownData) args.insert(args.begin(), {"--data-dir", "{D}/data"});
+    if (!ownData) args.insert(args.begin(), {"--data-dir", data.Path()});
     Result r = RunTool(QF_TOOL_QUILLFEN, args, dir.Path(), c.offscreenDriver ? "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy" : "");
     EXPECT_EQ(r.code, c.code) << r.err;
     if (c.code == 2) {

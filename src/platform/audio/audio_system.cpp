@@ -40,7 +40,7 @@ std::string SoundCacheFolder() {
   if (!DataDir::Path().empty()) return DataDir::File("sounds");
   std::error_code ec;
   std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-  return ((ec ? std::filesystem::path("/tmp") : tmp) / "quillfen-sounds").string();
+  return ((ec ? std::filesystem::path("/tmp") : tmp) / "quillfen-sound-cache").string();
 }
 }  // namespace
 
@@ -52,6 +52,7 @@ AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<Mixer> mixer)
 
 AudioSystem::~AudioSystem() {
   music_.reset();  // stops its voices while the mixer still exists
+  sounds_.reset();  // its worker stops before the mixer goes
 }
 
 void AudioSystem::SetPaused(bool paused) {
@@ -60,6 +61,7 @@ void AudioSystem::SetPaused(bool paused) {
 }
 
 void AudioSystem::OnFrameBegin() {
+  sounds_->Deliver();
   if (paused_) return;
   const float dt = engine_.time.unscaledDeltaTime;
   mixer_->Update(dt);
