@@ -304,6 +304,8 @@ void Input_Control::Shoot_Ball() {
 
   SetArrowAlpha(0.0f);
   ShowText = false;
+  // The extra-shots offer belongs to the rest it was made at: a strike declines it.
+  if (ExtraShotsPrompt) ExtraShotsPrompt->SetActive(false);
 
   if (hitSound_) {
     hitSound_->SetVolume(PlayerPrefs::GetFloat(kAudioVolume, 0.0f));

@@ -38,7 +38,9 @@
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
 #include "rewards/ad_rewarded.h"
+#include "rewards/video_ad_for_extra_shots.h"
 #include "tutorial/instruction_manager.h"
+#include "tutorial/strike_hint.h"
 
 namespace game {
 using namespace qf;
@@ -224,6 +226,9 @@ struct Hud {
   GameObject* powerParent = nullptr;
   Image* powerGauge = nullptr;
   GameObject* extraShots = nullptr;
+  Button* extraShotsWatch = nullptr;
+  GameObject* strikeHint = nullptr;
+  Text* extraShotsNote = nullptr;
   GameObject* completed = nullptr;
   GameObject* failed = nullptr;
   Text* completedTitle = nullptr;
@@ -253,6 +258,8 @@ std::string Tr(int id, const char* english) {
 
 // Above every layer the tips rearrange (the swipe area goes up to 4 while a swipe tip shows).
 constexpr int kTipButtonOrder = 5;
+// The offer of extra shots: over the controls and the tips, under the result screens.
+constexpr int kOfferOrder = 6;
 
 Canvas* SubCanvas(GameObject* go, int order) {
   Canvas* c = go->AddComponent<Canvas>();
@@ -352,6 +359,16 @@ Button* RoundButton(const std::string& name, Transform* parent, const std::strin
   return b;
 }
 
+// A round button with an arrowhead picture pointing at `degrees` (0 right, 90 up).
+Button* ArrowButton(const std::string& name, Transform* parent, float degrees, Vector2 anchor, Vector2 pos, float size) {
+  Button* b = RoundButton(name, parent, "", anchor, pos, size);
+  if (Text* t = b->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
+  Image* arrow = UiFactory::CreateImage("Arrow", b->transform(), UiSprites::Arrow(size * 0.42f, degrees), UiTheme::TextLight());
+  arrow->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {size * 0.42f, size * 0.42f});
+  arrow->raycastTarget = false;
+  return b;
+}
+
 GameObject* ResultPanel(Transform* parent, const std::string& name, const std::string& title, Color titleColor, Text** titleText,
                         Text** line1, Text** line2, Text** line3) {
   RectTransform* dim = UiFactory::CreateRect(name, parent);
@@ -412,18 +429,19 @@ Hud BuildHud() {
   bh->Stretch();
   h.buttonsH = bh->gameObject();
   h.buttonsHCanvas = SubCanvas(bh->gameObject(), 2);
-  h.turnLeft = RoundButton("Turn_Left", bh->transform(), "<", {0.5f, 0.0f}, {-190, 80}, 104);
-  h.turnRight = RoundButton("Turn_Right", bh->transform(), ">", {0.5f, 0.0f}, {190, 80}, 104);
+  h.turnLeft = ArrowButton("Turn_Left", bh->transform(), 180.0f, {0.5f, 0.0f}, {-190, 80}, 104);
+  h.turnRight = ArrowButton("Turn_Right", bh->transform(), 0.0f, {0.5f, 0.0f}, {190, 80}, 104);
   RectTransform* bv = UiFactory::CreateRect("Buttons_Vertical", gizmos->transform());
   bv->Stretch();
   h.buttonsV = bv->gameObject();
   h.buttonsVCanvas = SubCanvas(bv->gameObject(), 2);
-  h.tiltUp = RoundButton("Tilt_Up", bv->transform(), "^", {0.5f, 0.0f}, {0, 146}, 84);
-  h.tiltDown = RoundButton("Tilt_Down", bv->transform(), "v", {0.5f, 0.0f}, {0, 52}, 84);
+  h.tiltUp = ArrowButton("Tilt_Up", bv->transform(), 90.0f, {0.5f, 0.0f}, {0, 146}, 84);
+  h.tiltDown = ArrowButton("Tilt_Down", bv->transform(), -90.0f, {0.5f, 0.0f}, {0, 52}, 84);
 
   // How to strike, for whoever has not found it yet.
   RectTransform* hint = UiFactory::CreatePanel("Strike_Hint", gizmos->transform(), Color(0.06f, 0.1f, 0.18f, 0.55f), 20, false);
-  hint->Place({0.0f, 0.0f}, {300, 40}, {520, 44});
+  // Above the turn and tilt buttons, clear of both power sliders.
+  hint->Place({0.5f, 0.0f}, {0, 206}, {560, 44});
   Text* ht = UiFactory::CreateText("Text", hint->transform(), Tr(144, "Pull the power slider and let go to strike the ball."), 22, UiTheme::TextLight(),
                                    TextAnchor::MiddleCenter, true);
   ht->rectTransform()->Stretch(10, 2, 10, 2);
@@ -431,6 +449,8 @@ Hud BuildHud() {
   ht->resizeTextForBestFit = true;
   ht->resizeTextMinSize = 12;
   ht->resizeTextMaxSize = ht->fontSize;
+
+  h.strikeHint = hint->gameObject();
 
   RectTransform* tray = UiFactory::CreateRect("Powerups", gizmos->transform());
   tray->Stretch();
@@ -444,14 +464,31 @@ Hud BuildHud() {
   h.powerGauge->rectTransform()->Stretch();
   h.powerGauge->fillAmount = 0.0f;
 
-  // The offer of extra shots.
+  // The offer of extra shots: its own layer above the controls and the tips, in the upper half
+  // of the screen so the ball and the aim arrow stay in sight.
   RectTransform* offer = UiFactory::CreatePanel("ExtraShotsPrompt", root, UiTheme::Panel(), UiTheme::kPanelRadius, true);
-  offer->Place({0.5f, 0.5f}, {0, 40}, {520, 220});
-  Text* ot = UiFactory::CreateText("Text", offer->transform(), Tr(153, "Only 2 shots left!") + "\n" + Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize,
-                                   UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
-  ot->rectTransform()->Place({0.5f, 1.0f}, {0, -70}, {480, 100});
+  offer->Place({0.5f, 0.5f}, {0, 150}, {600, 200});
+  SubCanvas(offer->gameObject(), kOfferOrder);
+  auto fitted = [&](const char* name, const std::string& text, int size, Color colour, float top, float height) {
+    Text* t = UiFactory::CreateText(name, offer->transform(), text, size, colour, TextAnchor::MiddleCenter, true);
+    t->rectTransform()->Place({0.5f, 1.0f}, {0, top}, {560, height});
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 14;
+    t->resizeTextMaxSize = size;
+    return t;
+  };
+  fitted("Title", Tr(153, "Only 2 shots left!"), UiTheme::kBodySize + 6, UiTheme::Gold(), -12, 44);
+  h.extraShotsNote = fitted("Text", Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize, UiTheme::TextLight(), -58, 64);
+  h.extraShotsWatch = UiFactory::CreateButton("Watch", offer->transform(), Tr(177, "Watch Video"), UiTheme::Accent());
+  h.extraShotsWatch->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-140, 14}, {250, 58});
   Button* close = UiFactory::CreateButton("Close", offer->transform(), Tr(216, "No thanks"), UiTheme::Secondary());
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 52}, {220, 64});
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {140, 14}, {250, 58});
+  for (Button* b : {h.extraShotsWatch, close})
+    if (Text* t = b->GetComponentInChildren<Text>()) {
+      t->resizeTextForBestFit = true;
+      t->resizeTextMinSize = 14;
+      t->resizeTextMaxSize = t->fontSize;
+    }
   GameObject* offerGo = offer->gameObject();
   close->onClick.AddListener([ref = Ref<GameObject>(offerGo)] {
     if (ref) ref->SetActive(false);
@@ -614,6 +651,14 @@ void BuildCourseScene() {
   ic->SwipeArea = hud.swipeArea;
   ic->ArrowGismoz = rig.arrow;
   ic->ExtraShotsPrompt = hud.extraShots;
+  auto* watch = hud.extraShotsWatch->gameObject()->AddComponent<VideoAd_For_ExtraShots>();
+  watch->UM = um;
+  watch->Popup = hud.extraShots;
+  watch->Note = hud.extraShotsNote;
+  watch->NotReadyText = Tr(180, "The video is not ready yet. Please try again in a moment.");
+  hud.extraShotsWatch->onClick.AddListener([ref = Ref<VideoAd_For_ExtraShots>(watch)] {
+    if (ref) ref->ShowVideoAd();
+  });
   ic->BPr = rig.seeThrough;
   ic->SliderLeft = hud.sliderLeft;
   ic->SliderRight = hud.sliderRight;
@@ -727,6 +772,11 @@ void BuildCourseScene() {
   bindTip(hud.tipSwipeVOk, &Instruction_Manager::OnClick_VerticalSwipe);
   bindTip(hud.tipButtonsHOk, &Instruction_Manager::OnClick_HorizontalButtons);
   bindTip(hud.tipButtonsVOk, &Instruction_Manager::OnClick_VerticalButtons);
+
+  auto* strikeHint = camUi->AddComponent<Strike_Hint>();
+  strikeHint->IC = ic;
+  strikeHint->IM = im;
+  strikeHint->Hint = hud.strikeHint;
 
   // The level opening.
   ca->Arrow = rig.arrow->gameObject();
