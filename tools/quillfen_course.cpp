@@ -17,9 +17,10 @@
 #include "course/authoring/correct_path_direction.h"
 #include "course/course_assembly.h"
 #include "course/course_file.h"
-#include "gameplay/bot/validate.h"
 #include "platform/core/core.h"
+#include "scenes/scenes.h"
 #include "services/write_text_file.h"
+#include "tools/bot/validate.h"
 
 int PreviewCourses(const std::vector<std::string>& files, const std::string& out, int size);
 
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (cmd == "build") return Build(args);
   if (cmd == "reverse-path") return ReversePath(args);
-  if (cmd == "validate") return game::RunValidate(argc - 2, argv + 2);
+  if (cmd == "validate") return game::RunValidate(argc - 2, argv + 2, game::RegisterScenes);
   if (cmd == "shot-limits") return game::DumpShotLimits(std::cout);
   if (cmd == "preview") {
     std::vector<std::string> files;

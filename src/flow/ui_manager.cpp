@@ -6,7 +6,6 @@
 #include "flow/maximum_level_manager.h"
 #include "flow/ring_animation.h"
 #include "flow/ui_manager_util.h"
-#include "gameplay/bot/course_bot.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
@@ -75,11 +74,6 @@ void UI_Manager::Start() {
   Show(PowerupSP, GameType == 0);
   Show(PowerupMP, GameType != 0);
   if (FinishText) FinishText->text = ReplaceAll(TextOr(160, "You have played all 205 levels!"), "205", std::to_string(MaxLevels));
-
-  if (Course_Bot* bot = Engine::Current().FindObjectOfType<Course_Bot>(); bot && bot->QuitWhenDone) {
-    bot->QuitWhenDone = false;
-    autoplayBot_ = bot;
-  }
 }
 
 void UI_Manager::Load_Level_Details() {
@@ -100,11 +94,6 @@ void UI_Manager::Load_Level_Details() {
 }
 
 void UI_Manager::Update() {
-  if (autoplayBot_ && static_cast<Course_Bot*>(autoplayBot_.get())->done() && !completed_ && !awaitingContinue_) {
-    // The bot gave up without a result: nothing more will come on screen.
-    autoplayBot_.reset();
-    Application::Quit(0);
-  }
   if (GameType == 1) {
     if (T_Shots) T_Shots->text = "Go!";
     return;

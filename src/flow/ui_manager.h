@@ -38,7 +38,6 @@ class GlobalShare;
 class MoreGames_Manager;
 class Ring_Animation;
 class SettingsCanvas;
-class Course_Bot;
 
 class UI_Manager : public qf::Component {
  public:
@@ -184,7 +183,6 @@ class UI_Manager : public qf::Component {
   void ClickFromScreen(Button_Clicked which, const char* destination, const char* finishValue);
   void LoadScene(int levelNumber, float delay, bool showBlack, bool showTip);
   void OpenSettingsScreen();
-  void ResultShown();
   void StartInAppReview();
   qf::Routine CheckInternet();
   qf::Routine RequestReview();
@@ -205,9 +203,6 @@ class UI_Manager : public qf::Component {
   bool probeFinished_ = false;
   std::unique_ptr<qf::ReviewManager> reviewManager_;
   std::shared_ptr<qf::ReviewInfo> reviewInfo_;
-  // A designer's autoplay run ends once the result is on screen rather than when the ball drops.
-  qf::Ref<qf::Component> autoplayBot_;  // the Course_Bot
-  void QuitAfterAutoplay();
 };
 
 }  // namespace game

@@ -117,7 +117,6 @@ void UI_Manager::ShowLevelCompleteUI() {
   if (isBestScore_ && Resources::Has("BestRecord")) {
     Instantiate(Resources::Load("BestRecord"), ParticlePos.get());
   }
-  ResultShown();
 }
 
 void UI_Manager::Track_levels_yes() {
@@ -160,7 +159,6 @@ void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
     }
     AnalyticsManager::LogEvent_GA(GameMode != 0 ? "Level_Result_TimeTrial" : "Level_Result_FixedShots", "Level_Fail",
                                   LevelLabel(Selected_Level));
-    ResultShown();
   }
   ResetPowerUpTimers();
 }
@@ -210,14 +208,5 @@ void UI_Manager::PayDoubleReward() {
 void UI_Manager::DoubleTheReward_TT() { PayDoubleReward(); }
 void UI_Manager::DoubleTheReward_FS() { PayDoubleReward(); }
 
-void UI_Manager::ResultShown() {
-  if (autoplayBot_) Invoke(&UI_Manager::QuitAfterAutoplay, 1.0f);
-}
-
-void UI_Manager::QuitAfterAutoplay() {
-  if (!autoplayBot_) return;
-  autoplayBot_.reset();
-  Application::Quit(0);
-}
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
+#include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
 
 #include "camera/ball_follow.h"
@@ -740,6 +741,7 @@ void BuildCourseScene() {
   um->PSI = psi;
   um->PLI = pli;
   BuildCourseScreens(um);
+  BuildCoursePowerups(um, hud.powerups->transform(), pli, pji, psi);
 
   // Instructions.
   im->C_Overlay = hud.overlay;

@@ -4,9 +4,9 @@
 // play screen and the level-opening overlay.
 #pragma once
 
-namespace game {
+#include "flow/build_order.h"
 
-inline constexpr int kCourseSceneIndex = 4;
+namespace game {
 
 void BuildCourseScene();
 // Templates the course scene instantiates ("Ball_1_Prefab", the capture volume, the sounds).

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/audio/synth/synth.h"
-#include "gameplay/bot/autoplay.h"
 #include "platform/core/core.h"
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"
@@ -14,6 +13,8 @@
 #include "scenes/startup_scene.h"
 #include "scenes/store_scene.h"
 #include "scenes/test_scene.h"
+#include "tools/bot/autoplay.h"
+#include "tools/flow/flow_setup.h"
 
 namespace game {
 using qf::OptionSpec;
@@ -27,13 +28,16 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"level", OptionSpec::Kind::Int, "N", "open course N directly (single player)", 1, 100000});
   def.options.push_back({"mode", OptionSpec::Kind::Text, "MODE", "with --level: fixed (shots, the default) or time (time trial)", -1e300, 1e300, {"fixed", "time"}, {"level"}});
   def.options.push_back({"store", OptionSpec::Kind::Flag, "", "open the store directly"});
-  def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits", -1e300, 1e300, {}, {"level"}});
+  def.options.push_back({"autoplay", OptionSpec::Kind::Flag, "", "with --level: the course bot plays the course, reports and exits; it plays in a memory store, so the player's data stays untouched", -1e300, 1e300, {}, {"level"}});
   def.options.push_back({"json", OptionSpec::Kind::Flag, "", "with --autoplay: report as one JSON line", -1e300, 1e300, {}, {"level", "autoplay"}});
   def.options.push_back({"lang", OptionSpec::Kind::Text, "CODE", "use this language for one run (en, nl, es, fr, de, ru, it, pt)",
                          -1e300, 1e300, {"en", "nl", "es", "fr", "de", "ru", "it", "pt"}});
   def.options.push_back({"analytics-stdout", OptionSpec::Kind::Flag, "", "also print every analytics event to standard output"});
   def.options.push_back({"from-notification", OptionSpec::Kind::Flag, "", "start as if opened from the reminder notification"});
+  for (auto& o : FlowOptions()) def.options.push_back(o);
+  def.check = [](const qf::CommandLine& cl) { return CheckFlows(cl); };
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
+    if (!SetUpFlows(engine, cl)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
     InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
@@ -51,6 +55,7 @@ qf::GameDefinition MakeGameDefinition() {
     RegisterScenes();
     return true;
   };
+  def.shutdown = [](qf::Engine& engine) { EndFlows(engine); };
   def.firstSceneFor = [](const qf::CommandLine& cl) {
     if (cl.Has("level")) return kCourseSceneIndex;
     if (cl.Has("store")) return kStoreSceneIndex;

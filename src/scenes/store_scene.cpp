@@ -346,8 +346,6 @@ void BuildStoreScene() {
   cam->fieldOfView = 30.0f;
   cam->nearClipPlane = 0.1f;
   cam->farClipPlane = 50.0f;
-  camGo->AddComponent<SaveGame_Manager>();
-  camGo->AddComponent<AchievementHolder>();
   camGo->AddComponent<Skins_Container>();
   camGo->AddComponent<FlagsContainer>();
   StorePreviews previews = BuildStorePreviews();

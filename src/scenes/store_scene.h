@@ -2,9 +2,9 @@
 // coin balance, the previews and the way back to the menu or on to the level list.
 #pragma once
 
-namespace game {
+#include "flow/build_order.h"
 
-inline constexpr int kStoreSceneIndex = 3;
+namespace game {
 
 void BuildStoreScene();
 

@@ -7,6 +7,10 @@
 namespace game {
 using namespace qf;
 
+namespace {
+constexpr size_t kMinPasswordLength = 8;  // the cloud service's rule
+}  // namespace
+
 int SignInPopup::MessageTextFor(GameServicesStatus status) {
   switch (status) {
     case GameServicesStatus::BadCredentials:
@@ -49,7 +53,7 @@ void SignInPopup::Submit(bool create) {
   if (!GM) return;
   std::string account = F_Account ? F_Account->text() : "";
   std::string password = F_Password && needsPassword_ ? F_Password->text() : "";
-  if (!IsValidAccountName(account) || (needsPassword_ && password.empty())) {
+  if (!IsValidAccountName(account) || (needsPassword_ && password.size() < kMinPasswordLength)) {
     ShowError(GameServicesStatus::InvalidInput);
     return;
   }

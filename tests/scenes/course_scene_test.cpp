@@ -8,7 +8,7 @@
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
 #include "gameplay/ball_container.h"
-#include "gameplay/bot/course_run.h"
+#include "tools/bot/course_run.h"
 #include "gameplay/end_trigger.h"
 #include "gameplay/input_control.h"
 #include "gameplay/start_game.h"
@@ -69,6 +69,7 @@ TEST(CourseScene, OpensLevelOneReadyToPlay) {
 TEST(CourseScene, BotHolesLevelOneThroughTheControls) {
   CourseRunOptions o;
   o.level = 1;
+  o.registerScenes = RegisterScenes;
   CourseRunResult r = RunCourseBot(o);
   ASSERT_TRUE(r.error.empty()) << r.error;
   EXPECT_TRUE(r.report.holed) << r.report.note;

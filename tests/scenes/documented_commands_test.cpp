@@ -117,6 +117,14 @@ const std::vector<Case>& GameCases() {
          EXPECT_FALSE(fs::exists(d + "/run-000003.png"));
          EXPECT_TRUE(DrawnPicture(d + "/run.png"));
        }},
+      // README: flows.
+      {{"--headless", "--flow", std::string(QF_ASSET_DIR) + "/../flows/pieces/daily_reward_if_offered.yaml", "--flow-out", "{D}/out",
+        "--flow-timeout", "60"},
+       0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "flow passed")) << r.out; }},
+      {{"--headless", "--frames", "3", "--record-flow", "{D}/rec.yaml"}, 0,
+       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/rec.yaml")); }},
+      {{"--headless", "--flow", "{D}/missing.yaml"}, 2, nullptr},
+      {{"--headless", "--flow-out", "{D}/out"}, 2, nullptr},
       // README: an unknown option or a bad value: one line, exit 2; likewise an option without
       // the one it needs.
       {{"--bogus"}, 2, nullptr},

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "flow/ui_manager.h"
-#include "gameplay/bot/course_bot.h"
+#include "tools/bot/course_bot.h"
 #include "platform/audio/audio.h"
 #include "platform/core/core.h"
 #include "platform/input/input.h"

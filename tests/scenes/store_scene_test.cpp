@@ -35,6 +35,7 @@ class StoreScreens : public ::testing::Test {
     engine_ = std::make_unique<Engine>();
     RenderOptions o;
     o.headless = true;
+    o.drawOnlyCaptured = true;  // draw only the pictures taken
     std::string error;
     render = RenderSystem::Install(engine(), o, &error);
     if (render && !render->hasGL()) render = nullptr;

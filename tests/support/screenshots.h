@@ -15,6 +15,7 @@ namespace qf::testing {
 
 inline void SaveScreenshot(Engine& engine, RenderSystem* render, const std::string& name) {
   if (!render) return;
+  render->RequestDraw();  // a run that draws only captured frames draws this one whole
   engine.RunFrames(1);
   const char* d = std::getenv("QF_SCREENSHOT_DIR");
   std::string dir = d && *d ? d : (std::filesystem::temp_directory_path() / "quillfen-screens").string();

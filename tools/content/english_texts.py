@@ -91,7 +91,7 @@ T = {
     223: "Wrong account name or password.",
     224: "That account name is taken.",
     225: "Too many attempts. Please wait a minute and try again.",
-    226: "Use 1 to 32 letters, digits, dots, dashes or underscores for the name, and enter a password.",
+    226: "Use 1 to 32 letters, digits, dots, dashes or underscores for the name, and a password of at least 8 characters.",
     227: "The cloud service cannot be reached.",
     228: "Signing in...",
     229: "Sign in to keep your progress in the cloud.",

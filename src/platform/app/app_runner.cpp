@@ -75,6 +75,7 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     return 2;
   }
 
+  if (game.check && !game.check(cl)) return 2;
   if (!DataDir::Init(cl.Text("data-dir"), &error)) {
     std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
     return 2;
@@ -105,7 +106,8 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       return 2;
     }
     if (game.setup && !game.setup(engine, cl, &error)) {
-      std::fprintf(stderr, "%s: %s (see --help)\n", game.program.c_str(), error.c_str());
+      // An empty message: the game has said what is wrong itself.
+      if (!error.empty()) std::fprintf(stderr, "%s: %s (see --help)\n", game.program.c_str(), error.c_str());
       ShutdownPlatformSystems(engine);
       PlayerPrefs::Close();
       Debug::CloseLogFile();
@@ -151,9 +153,10 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       }
       if (!headless && !Application::hasGraphics()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    exitCode = Application::exitCode();
-    if (!screenshot.empty() && !SaveScreenshot(engine, screenshot)) exitCode = exitCode ? exitCode : 1;
+    const bool screenshotFailed = !screenshot.empty() && !SaveScreenshot(engine, screenshot);
     if (game.shutdown) game.shutdown(engine);
+    exitCode = Application::exitCode();  // the game's shutdown may still decide it
+    if (screenshotFailed && exitCode == 0) exitCode = 1;
     PlayerPrefs::Save();
     ShutdownPlatformSystems(engine);
   }

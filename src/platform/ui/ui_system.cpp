@@ -170,6 +170,21 @@ std::vector<GameObject*> UiSystem::RaycastAll(Vector2 p) const {
   return out;
 }
 
+std::vector<UiSystem::DrawnGraphic> UiSystem::DrawnGraphics() const {
+  std::vector<DrawnGraphic> out;
+  for (const Layer& l : layers_)
+    for (const Item& item : l.items) {
+      if (!item.graphic->isActiveAndEnabled() || item.graphic->isDestroying()) continue;
+      Vector2 c[4] = {item.toScreen.Apply(item.rect.min()), item.toScreen.Apply(item.rect.max()),
+                      item.toScreen.Apply({item.rect.xMin(), item.rect.yMax()}), item.toScreen.Apply({item.rect.xMax(), item.rect.yMin()})};
+      Rect box = Rect::MinMax(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                              std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+      if (item.clipped) box = box.Intersect(item.clip);
+      out.push_back({item.graphic, box, item.alpha, l.sortOrder});
+    }
+  return out;
+}
+
 void UiSystem::BuildMesh(UiMesh& mesh) {
   mesh.Clear();
   GraphicContext ctx;

@@ -44,6 +44,17 @@ class UiSystem final : public EngineSystem {
   GameObject* Raycast(Vector2 screen) const;
   std::vector<GameObject*> RaycastAll(Vector2 screen) const;
 
+  // What the last layout drew, bottom-most first: each graphic with its box on screen (pixels,
+  // origin bottom-left, clipped to its mask), the alpha its canvas groups give it, and its
+  // layer's sort order. For tools that read the screen as a person would.
+  struct DrawnGraphic {
+    Graphic* graphic;
+    Rect screen;
+    float alpha;
+    int sortOrder;
+  };
+  std::vector<DrawnGraphic> DrawnGraphics() const;
+
   EventSystem& eventSystem() { return events_; }
   FontLibrary& fonts() { return fonts_; }
   // Sprites packed into the regular font's atlas (loaded on first use).

@@ -1,4 +1,4 @@
-#include "gameplay/bot/shot_planner.h"
+#include "tools/bot/shot_planner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,12 @@
 // One headless run of a course by the course bot: a fresh Engine with physics, the game's scenes
-// registered, the course scene opened on the given level in fixed-shots single play, the bot
+// registered by the caller (the app layer owns them), the course scene opened on the given level in fixed-shots single play, the bot
 // playing it. The player's preferences are not touched: the run uses an in-memory store.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "gameplay/bot/course_bot.h"
+#include "tools/bot/course_bot.h"
 
 namespace game {
 
@@ -14,6 +15,8 @@ struct CourseRunOptions {
   // A course file to play instead of the shipped Track_<level>.
   std::string file;
   float maxSeconds = 300.0f;
+  // Registers the game's scenes and templates in the run's engine.
+  std::function<void()> registerScenes;
 };
 
 struct CourseRunResult {

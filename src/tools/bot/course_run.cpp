@@ -1,13 +1,13 @@
-#include "gameplay/bot/course_run.h"
+#include "tools/bot/course_run.h"
 
 #include "course/course_assembly.h"
 #include "course/course_file.h"
 #include "course/enable_track.h"
+#include "flow/build_order.h"
 #include "flow/ui_manager.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
-#include "scenes/scenes.h"
 
 namespace game {
 using namespace qf;
@@ -27,13 +27,17 @@ CourseRunResult RunCourseBot(const CourseRunOptions& options) {
 
   Engine engine;
   engine.AddSystem<PhysicsWorld>();
-  RegisterScenes();
+  if (!options.registerScenes) {
+    out.error = "no scenes to play in";
+    return out;
+  }
+  options.registerScenes();
   if (!options.file.empty()) {
     CourseData data;
     if (!ReadCourseFile(options.file, &data, &out.error)) return out;
     Resources::Register("Track_" + std::to_string(options.level), [data] { return BuildCourse(data); });
   }
-  SceneManager::LoadScene(4);
+  SceneManager::LoadScene(kCourseSceneIndex);
   engine.RunFrames(1);
   Course_Bot* bot = nullptr;
   BuildBatch([&] {

@@ -1,6 +1,7 @@
-#include "gameplay/bot/autoplay.h"
+#include "tools/bot/autoplay.h"
 
-#include "gameplay/bot/course_bot.h"
+#include "flow/build_order.h"
+#include "tools/bot/course_bot.h"
 #include "platform/core/core.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
@@ -23,7 +24,7 @@ void SetUpDirectLevel(Engine& engine, int level, bool timeTrial, bool autoplay, 
   PlayerPrefs::Save();
   if (!autoplay) return;
   engine.AddSceneLoaded([json](SceneInfo scene, LoadSceneMode) {
-    if (scene.buildIndex != 4) return;
+    if (scene.buildIndex != kCourseSceneIndex) return;
     BuildBatch([json] {
       auto* bot = GameObject::Create("Course_Bot")->AddComponent<Course_Bot>();
       bot->QuitWhenDone = true;

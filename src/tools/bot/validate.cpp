@@ -1,4 +1,4 @@
-#include "gameplay/bot/validate.h"
+#include "tools/bot/validate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "course/course_file.h"
-#include "gameplay/bot/course_run.h"
+#include "tools/bot/course_run.h"
 #include "platform/core/core.h"
 
 namespace game {
@@ -40,7 +40,7 @@ void Bar(int done, int total, const std::string& what) {
 
 }  // namespace
 
-int RunValidate(int argc, char** argv) {
+int RunValidate(int argc, char** argv, const std::function<void()>& registerScenes) {
   std::vector<std::string> args(argv, argv + argc);
   std::vector<Entry> entries;
   bool all = false, verbose = false;
@@ -86,6 +86,7 @@ int RunValidate(int argc, char** argv) {
     Bar(static_cast<int>(i), static_cast<int>(entries.size()), name);
     CourseRunOptions o;
     o.file = e.file;
+    o.registerScenes = registerScenes;
     // Files without a level number play under a number of their own.
     o.level = e.level > 0 ? e.level : 9000 + static_cast<int>(i);
     Row r;

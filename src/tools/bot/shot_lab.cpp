@@ -1,4 +1,4 @@
-#include "gameplay/bot/shot_lab.h"
+#include "tools/bot/shot_lab.h"
 
 #include "course/course_units.h"
 #include "course/enable_track.h"

@@ -1,13 +1,15 @@
 // Course_Bot: plays the open course through the real controls only — it turns the aim pivot,
 // sets the live power slider and calls On_Shoot_Click — choosing each shot in a ShotLab of its
 // own. It stops when the level ends (holed or failed), when the ball never settles, or when its
-// own time limit passes, and then reports {"level","holed","strikes","seconds"}.
+// own time limit passes, and then reports {"level","holed","strikes","seconds"}. It only reads the
+// game's public state (the shot controller, the level manager's screen and panels); the game
+// does not know it.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "gameplay/bot/shot_lab.h"
+#include "tools/bot/shot_lab.h"
 #include "platform/core/core.h"
 
 namespace game {
@@ -24,15 +26,19 @@ class Course_Bot : public qf::Component {
     bool holed = false;
     int strikes = 0;
     float seconds = 0.0f;
+    bool strikeLimit = false;  // stopped after MaxStrikes strikes, the level still going
     std::string note;  // why the run ended when the ball was not holed
     std::string Json() const;
   };
 
   float TimeLimit = 240.0f;        // game seconds for the whole level
   float RestTimeout = 25.0f;       // a shot whose ball has not settled by then ends the run
-  bool QuitWhenDone = false;       // ask the app to quit (exit 0) once the report is out
+  // Ask the app to quit (exit 0) once the report is out and the level's result panel has been
+  // on screen for a second (at once when no result is coming).
+  bool QuitWhenDone = false;
   bool PrintJson = false;          // print the report as one JSON line, else a readable line
   bool Print = true;
+  int MaxStrikes = -1;             // stop once this many strikes have come to rest (-1: no limit)
 
   bool done() const { return done_; }
   const Report& report() const { return report_; }
@@ -46,6 +52,9 @@ class Course_Bot : public qf::Component {
   enum class Phase { WaitReady, Aim, Strike, Rolling, Finished };
   void Finish(const std::string& note);
   bool Ready() const;
+  // The result panel is up, or the level ended without one coming.
+  bool ResultOnScreen() const;
+  void QuitAfterResult();
 
   qf::Ref<Input_Control> IC;
   qf::Ref<UI_Manager> UM;
@@ -60,6 +69,8 @@ class Course_Bot : public qf::Component {
   qf::Vector3 expectedRest_{0.0f};
   int waitFrames_ = 0;
   bool done_ = false;
+  float doneAt_ = 0.0f;
+  float resultSince_ = -1.0f;
   Report report_;
 };
 

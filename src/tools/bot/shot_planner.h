@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "gameplay/bot/shot_lab.h"
+#include "tools/bot/shot_lab.h"
 
 namespace game {
 

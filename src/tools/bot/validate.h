@@ -4,8 +4,11 @@
 // shot-by-shot log.
 #pragma once
 
+#include <functional>
+
 namespace game {
 
-int RunValidate(int argc, char** argv);
+// registerScenes registers the game's scenes and templates in each run's engine.
+int RunValidate(int argc, char** argv, const std::function<void()>& registerScenes);
 
 }  // namespace game

@@ -1,16 +1,17 @@
-#include "gameplay/bot/course_bot.h"
+#include "tools/bot/course_bot.h"
 
 #include <cstdio>
 
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
-#include "gameplay/bot/shot_lab.h"
-#include "gameplay/bot/shot_planner.h"
 #include "gameplay/input_control.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/slider.h"
 #include "playerdata/player_keys.h"
+#include "tools/bot/shot_lab.h"
+#include "tools/bot/shot_planner.h"
+#include "tutorial/instruction_manager.h"
 
 namespace game {
 using namespace qf;
@@ -50,12 +51,41 @@ bool Course_Bot::Ready() const {
   Input_Control* ic = IC.get();
   if (!ic || !ic->Ball || !ic->BallR || !ic->Ball_Follower || ic->IsCompleted || ic->Do_Check) return false;
   if (!ic->BallR->IsSleeping() || ic->BallR->isKinematic()) return false;
+  // A player does not strike past a tip that asks to turn or tilt the view first; the strike tip
+  // is passed by striking.
+  if (auto* im = ic->GetComponent<Instruction_Manager>();
+      im && im->isInstructionShowing && !(im->Tip_Shoot && im->Tip_Shoot->activeInHierarchy()))
+    return false;
   Slider* live = ic->LiveSlider();
   return live && live->gameObject()->activeInHierarchy() && live->IsInteractable();
 }
 
+bool Course_Bot::ResultOnScreen() const {
+  UI_Manager* um = UM.get();
+  if (!um) return true;
+  if (um->ScreenType == UI_Manager::Screen_Type::LevelComplete)
+    return um->Panel_Level_Completed && um->Panel_Level_Completed->activeInHierarchy();
+  if (um->ScreenType == UI_Manager::Screen_Type::LevelFail)
+    return um->Panel_Level_Failed && um->Panel_Level_Failed->activeInHierarchy();
+  // Still in play: a result may be on its way (the ball is dropping into the cup), else the bot
+  // gave up and nothing more will come on screen.
+  Input_Control* ic = IC.get();
+  return !ic || !ic->IsCompleted || Time::unscaledTime() - doneAt_ > 10.0f;
+}
+
+void Course_Bot::QuitAfterResult() {
+  if (!ResultOnScreen()) return;
+  if (resultSince_ < 0.0f) resultSince_ = Time::unscaledTime();
+  if (Time::unscaledTime() - resultSince_ < 1.0f) return;
+  QuitWhenDone = false;
+  Application::Quit(0);
+}
+
 void Course_Bot::Update() {
-  if (done_) return;
+  if (done_) {
+    if (QuitWhenDone) QuitAfterResult();
+    return;
+  }
   Input_Control* ic = IC.get();
   if (!ic || !UM) {
     Finish("no shot controller in the scene");
@@ -79,6 +109,11 @@ void Course_Bot::Update() {
   switch (phase_) {
     case Phase::WaitReady:
       if (!Ready()) return;
+      if (MaxStrikes > 0 && report_.strikes >= MaxStrikes) {
+        report_.strikeLimit = true;
+        Finish("stopped after " + std::to_string(report_.strikes) + " strikes");
+        return;
+      }
       {
         Vector3 from = ic->Ball->position();
         // The last shot went elsewhere than its trial said (a moving part, a fall): not again.
@@ -139,6 +174,7 @@ void Course_Bot::Update() {
 
 void Course_Bot::Finish(const std::string& note) {
   done_ = true;
+  doneAt_ = Time::unscaledTime();
   phase_ = Phase::Finished;
   report_.seconds = Time::time() - startTime_;
   report_.note = note;
@@ -151,7 +187,6 @@ void Course_Bot::Finish(const std::string& note) {
     std::fflush(stdout);
   }
   if (!report_.holed && !note.empty()) Debug::Log("course bot: " + note);
-  if (QuitWhenDone) Application::Quit(0);
 }
 
 }  // namespace game
