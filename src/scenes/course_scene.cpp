@@ -13,6 +13,7 @@
 #include "course/course_units.h"
 #include "course/enable_track.h"
 #include "course/instantiate_environment.h"
+#include "flow/back_key.h"
 #include "flow/ui_manager.h"
 #include "gameplay/ball_container.h"
 #include "gameplay/ball_template.h"
@@ -562,6 +563,25 @@ void SetupLook() {
   light->intensity = 1.05f;
 }
 
+// The back key in a course: the popup opened last closes first (the pause menu resumes); with
+// none open it pauses the running level, or leaves for the menu from a result screen.
+void WireBackKey(GameObject* camUi, UI_Manager* um, Input_Control* ic, GameObject* offer) {
+  Ref<UI_Manager> m(um);
+  Back_Key::Make(um->Panel_Pause.get(), [m] { if (m) m->On_Click_Resume(); });
+  Back_Key::Make(um->PauseMenu_MP.get(), [m] { if (m) m->On_Click_Resume(); });
+  Back_Key::Make(um->PopupNotCoins.get());
+  Back_Key::Make(um->PoupRateUs.get(), [m] { if (m) m->OnRateUS_NotNow(); });
+  Back_Key::Make(offer);
+  auto* backKey = camUi->AddComponent<Back_Key>();
+  backKey->RootAction = [m, c = Ref<Input_Control>(ic)] {
+    if (!m) return;
+    bool ended = (m->Panel_Level_Completed && m->Panel_Level_Completed->activeInHierarchy()) ||
+                 (m->Panel_Level_Failed && m->Panel_Level_Failed->activeInHierarchy());
+    if (ended) m->On_Click_Main_Menu();
+    else if (m->ScreenType == UI_Manager::Screen_Type::GamePlay && !(c && c->IsCompleted)) m->On_Click_Pause();
+  };
+}
+
 }  // namespace
 
 void RegisterCourseTemplates() {
@@ -741,6 +761,7 @@ void BuildCourseScene() {
   um->PSI = psi;
   um->PLI = pli;
   BuildCourseScreens(um);
+  WireBackKey(camUi, um, ic, hud.extraShots);
   BuildCoursePowerups(um, hud.powerups->transform(), pli, pji, psi);
 
   // Instructions.

@@ -138,6 +138,26 @@ TEST_P(CourseOffer, WatchingAddsThreeShotsAndAStrikeDeclines) {
   EXPECT_FALSE(ic->ExtraShotsPrompt->activeSelf()) << "the strike declined the offer";
 }
 
+// The back key in a course: the offer on top closes first, then a press pauses and the next
+// resumes.
+TEST_P(CourseOffer, BackClosesTheOfferThenPausesThenResumes) {
+  ASSERT_NO_FATAL_FAILURE(StrikeUntilOffer());
+  auto back = [&] {
+    input->SimulateKey(KeyCode::Escape, true);
+    engine.RunFrames(1);
+    input->SimulateKey(KeyCode::Escape, false);
+    engine.RunFrames(2);
+  };
+  back();
+  EXPECT_FALSE(ic->ExtraShotsPrompt->activeSelf());
+  EXPECT_FALSE(um->Panel_Pause->activeSelf()) << "the offer closed first";
+  back();
+  EXPECT_TRUE(um->Panel_Pause->activeSelf()) << "then back pauses";
+  back();
+  EXPECT_FALSE(um->Panel_Pause->activeSelf()) << "and resumes";
+  EXPECT_EQ(um->ScreenType, UI_Manager::Screen_Type::GamePlay);
+}
+
 INSTANTIATE_TEST_SUITE_P(ModesAndLanguages, CourseOffer,
                          ::testing::Values(OfferCase{"ButtonsEnglish", 0, 0}, OfferCase{"SwipeGerman", 1, 4}, OfferCase{"SwipeRussian", 1, 5}),
                          [](const ::testing::TestParamInfo<OfferCase>& i) { return std::string(i.param.name); });
