@@ -10,6 +10,8 @@
 #include "camera/blocking_properties.h"
 #include "camera/camera_animation.h"
 #include "camera/check_cam_path.h"
+#include "camera/hole_view.h"
+#include "camera/hud_flag_clearance.h"
 #include "course/course_units.h"
 #include "course/enable_track.h"
 #include "course/instantiate_environment.h"
@@ -221,6 +223,8 @@ struct Hud {
   Text* level = nullptr;
   Text* zoom = nullptr;
   Button* zoomButton = nullptr;
+  Button* viewHole = nullptr;
+  std::vector<CanvasGroup*> pillGroups;
   Button* turnLeft = nullptr;
   Button* turnRight = nullptr;
   Button* tiltUp = nullptr;
@@ -262,6 +266,8 @@ std::string Tr(int id, const char* english) {
 constexpr int kTipButtonOrder = 5;
 // The offer of extra shots: over the controls and the tips, under the result screens.
 constexpr int kOfferOrder = 6;
+// The ride's skip area: over the play screen, under the opening's black fade.
+constexpr int kRideSkipOrder = 19;
 
 Canvas* SubCanvas(GameObject* go, int order) {
   Canvas* c = go->AddComponent<Canvas>();
@@ -416,6 +422,17 @@ Hud BuildHud() {
   h.shots = Pill("Shots", inGame->transform(), {0.0f, 1.0f}, {400, -44}, {330, 56}, 28);
   h.zoomButton = RoundButton("Zoom", inGame->transform(), "x1", {1.0f, 1.0f}, {-60, -52}, 80);
   h.zoom = h.zoomButton->GetComponentInChildren<Text>();
+  // Hold to look at the hole: a flag on a pole.
+  h.viewHole = RoundButton("View_Hole", inGame->transform(), "", {1.0f, 1.0f}, {-60, -150}, 80);
+  if (Text* t = h.viewHole->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
+  Image* pole = UiFactory::CreateImage("Pole", h.viewHole->transform(), nullptr, UiTheme::TextLight());
+  pole->rectTransform()->Place({0.5f, 0.5f}, {-10, -2}, {4, 40});
+  pole->raycastTarget = false;
+  Image* cloth = UiFactory::CreateImage("Cloth", h.viewHole->transform(), UiSprites::Arrow(24, 0.0f), UiTheme::Danger());
+  cloth->rectTransform()->Place({0.5f, 0.5f}, {2, 10}, {24, 24});
+  cloth->raycastTarget = false;
+  for (Text* pill : {h.level, h.shots})
+    h.pillGroups.push_back(pill->transform()->parent()->gameObject()->AddComponent<CanvasGroup>());
 
   // Aiming aids: power sliders, turn and tilt buttons.
   RectTransform* gizmos = UiFactory::CreateRect("Panel_Gizmos", root);
@@ -561,6 +578,27 @@ void SetupLook() {
   auto* light = sun->AddComponent<Light>();
   light->color = Color::Hex(0xFFF1DC);
   light->intensity = 1.05f;
+}
+
+// Over the ride along the course path: a tap anywhere skips it.
+GameObject* BuildRideSkip(Check_Cam_Path* ride) {
+  Canvas* canvas = UiFactory::CreateCanvas("Canvas_Ride", kRideSkipOrder);
+  RectTransform* area = UiFactory::CreateRect("Skip", canvas->transform());
+  area->Stretch();
+  area->gameObject()->AddComponent<Image>()->color = Color::Clear();
+  Button* skip = area->gameObject()->AddComponent<Button>();
+  skip->transition = Selectable::Transition::None;
+  skip->onClick.AddListener([r = Ref<Check_Cam_Path>(ride)] { if (r) r->Skip(); });
+  RectTransform* pill = UiFactory::CreatePanel("Label", area->transform(), UiTheme::Panel(), 24, false);
+  pill->Place({0.5f, 0.0f}, {0, 40}, {300, 48});
+  Text* t = UiFactory::CreateText("Text", pill->transform(), Tr(253, "Tap to skip"), 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  t->rectTransform()->Stretch(10, 2, 10, 2);
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 12;
+  t->resizeTextMaxSize = 24;
+  t->raycastTarget = false;
+  for (Image* img : pill->gameObject()->GetComponentsInChildren<Image>(true)) img->raycastTarget = false;
+  return canvas->gameObject();
 }
 
 // The back key in a course: the popup opened last closes first (the pause menu resumes); with
@@ -796,6 +834,15 @@ void BuildCourseScene() {
   bindTip(hud.tipButtonsHOk, &Instruction_Manager::OnClick_HorizontalButtons);
   bindTip(hud.tipButtonsVOk, &Instruction_Manager::OnClick_VerticalButtons);
 
+  auto* holeView = camUi->AddComponent<Hole_View>();
+  holeView->Cam = camGo->transform();
+  holeView->IC = ic;
+  Ref<Hole_View> hv(holeView);
+  hud.viewHole->onPointerDown.AddListener([hv] { if (hv) hv->Press(); });
+  hud.viewHole->onPointerUp.AddListener([hv] { if (hv) hv->Release(); });
+  auto* clearance = hud.inGame->AddComponent<Hud_Flag_Clearance>();
+  for (CanvasGroup* g : hud.pillGroups) clearance->Pills.push_back(g);
+
   auto* strikeHint = camUi->AddComponent<Strike_Hint>();
   strikeHint->IC = ic;
   strikeHint->IM = im;
@@ -816,6 +863,8 @@ void BuildCourseScene() {
   ccp->Cam_UI = camUi;
   ccp->CA = ca;
   ccp->OpenWithoutLoadingScreen = true;
+  ccp->RideWhenHoleHidden = true;
+  ccp->Instantiated_Canvas = BuildRideSkip(ccp);
 
   // The ball is made last, once everything it is wired to exists.
   GameObject* container = GameObject::Create("Ball_Container");
