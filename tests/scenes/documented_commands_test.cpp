@@ -133,6 +133,9 @@ const std::vector<Case>& GameCases() {
       {{"--headless", "--autoplay"}, 2, nullptr},
       {{"--headless", "--mode", "time"}, 2, nullptr},
       {{"--headless", "--level", "2", "--json"}, 2, nullptr},
+      // A level that is not installed: one line saying so, not a black screen.
+      {{"--headless", "--frames", "3", "--level", "61"}, 2,
+       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "there is no level 61 (levels 1 to 60 are installed)")) << r.err; }},
       {{"--headless", "--data-dir", ""}, 2, nullptr},
       {{"--render-every", "2"}, 2, nullptr},
       {{"--headless", "--frames", "1", "--window-size", "640"}, 2, nullptr},
