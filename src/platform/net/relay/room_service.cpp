@@ -589,18 +589,24 @@ struct RoomService::Impl {
     }
   }
 
-  void Poll(int timeoutMs) {
-    if (!host) return;
+  // Returns how many events were handled.
+  int Poll(int timeoutMs) {
+    if (!host) return 0;
     ENetEvent ev;
     now = Clock::now();
+    int handled = 0;
+    bool refilled = false;
     int got = enet_host_service(host, &ev, static_cast<enet_uint32>(timeoutMs));
     while (got > 0) {
       now = Clock::now();
+      ++handled;
       HandleEvent(ev);
       CloseOverQueue();
       got = enet_host_check_events(host, &ev);
-      if (got == 0) {
-        // Take in whatever else has arrived before sending, so sends go out in one pass.
+      if (got == 0 && !refilled) {
+        // Take in once more whatever arrived meanwhile, so its answers leave with this pass.
+        // Only once: each service call visits every peer.
+        refilled = true;
         got = enet_host_service(host, &ev, 0);
       }
     }
@@ -619,6 +625,7 @@ struct RoomService::Impl {
       directory->Announce(processId, advertised, static_cast<int>(rooms.size()), static_cast<int>(peers.size()));
     }
     enet_host_flush(host);
+    return handled;
   }
 };
 
@@ -654,6 +661,9 @@ bool RoomService::Start(std::string* error) {
   d.host->maximumWaitingData = 64 * 1024;
   d.host->duplicatePeers = static_cast<size_t>(std::max(1, d.options.maxPeersPerAddress));
   d.host->intercept = d.options.intercept;
+  // Bursts from thousands of peers must not overflow the socket (the kernel caps the size).
+  enet_socket_set_option(d.host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+  enet_socket_set_option(d.host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
   d.queued.assign(d.host->peerCount, 0);
   ENetAddress bound{};
   enet_socket_get_address(d.host->socket, &bound);
@@ -671,7 +681,16 @@ bool RoomService::Start(std::string* error) {
 void RoomService::Poll(int timeoutMs) { impl_->Poll(timeoutMs); }
 
 void RoomService::Run(const std::atomic<bool>& stop) {
-  while (!stop.load(std::memory_order_relaxed)) impl_->Poll(10);
+  // Every ENet service pass visits every peer, whether it has traffic or not. Under load, passes
+  // are spaced a little (0.25 µs per peer, at most 1 ms) so that more packets share one pass: the
+  // per-pass cost then stays a bounded share of the CPU however many peers are connected, and a
+  // lone pair (a few peers) is served at once.
+  while (!stop.load(std::memory_order_relaxed)) {
+    auto start = Clock::now();
+    if (impl_->Poll(10) == 0) continue;
+    auto spacing = std::chrono::nanoseconds(std::min<int64_t>(250 * static_cast<int64_t>(impl_->peers.size()), 1000000));
+    if (spacing > std::chrono::microseconds(20)) std::this_thread::sleep_until(start + spacing);
+  }
   Shutdown();
 }
 
