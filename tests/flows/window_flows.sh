@@ -23,6 +23,8 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=:$(head -n 1 "$work/display")
 export SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
+# A window draws every frame in software: two render threads keep it from starving other tests.
+export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 
 case $mode in
   play)
