@@ -1,8 +1,8 @@
 // Cost of one 60 Hz frame of the course scene with the ball rolling: physics and every component.
 // BM_CourseSceneFrame (level 30, a mid-sized course) has no renderer; BM_CourseSceneFrameHeadless
 // has the renderer and interface of a --headless run, which draw only captured frames;
-// BM_CourseSceneFrameRendered/<level> draws each frame at 1280x720 through the offscreen GL
-// driver, for a mid-sized (30) and the largest (60) course.
+// BM_CourseSceneFrameRendered/<level>/<samples> draws each frame at 1280x720 through the offscreen
+// GL driver, for a mid-sized (30) and the largest (60) course.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -30,7 +30,7 @@ struct CourseFrame {
 
   enum class Drawing { None, OnlyCaptured, EveryFrame };
 
-  bool Open(Drawing drawing, int level) {
+  bool Open(Drawing drawing, int level, int samples = RenderOptions::kAutoSamples) {
     PlayerPrefs::UseMemoryStore();
     PlayerPrefs::SetInt(game::kSelectedLevel, level);
     for (const char* k : {game::kFirstControls, game::kInstructionsSwipeH, game::kInstructionsSwipeV, game::kInstructionsShoot})
@@ -43,6 +43,7 @@ struct CourseFrame {
       RenderOptions ro;
       ro.headless = true;
       ro.drawOnlyCaptured = drawing == Drawing::OnlyCaptured;
+      ro.msaaSamples = samples;
       std::string error;
       if (!RenderSystem::Install(*engine, ro, &error)) return false;
       engine->AddSystem<UiSystem>();
@@ -68,17 +69,27 @@ struct CourseFrame {
   }
 };
 
-void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level) {
+void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level,
+               int samples = RenderOptions::kAutoSamples) {
   CourseFrame f;
-  if (!f.Open(drawing, level)) {
+  if (!f.Open(drawing, level, samples)) {
     state.SkipWithError("the course scene did not open");
     return;
   }
+  double drawCalls = 0, triangles = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.KeepRolling();
     state.ResumeTiming();
     f.engine->Frame(1.0f / 60.0f);
+    if (auto* render = f.engine->GetSystem<RenderSystem>()) {
+      drawCalls += render->stats().drawCalls;
+      triangles += static_cast<double>(render->stats().triangles);
+    }
+  }
+  if (drawing == CourseFrame::Drawing::EveryFrame) {
+    state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
+    state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
   }
 }
 
@@ -88,10 +99,20 @@ BENCHMARK(BM_CourseSceneFrame)->Unit(benchmark::kMicrosecond);
 void BM_CourseSceneFrameHeadless(benchmark::State& state) { RunFrames(state, CourseFrame::Drawing::OnlyCaptured, 30); }
 BENCHMARK(BM_CourseSceneFrameHeadless)->Unit(benchmark::kMicrosecond);
 
+// Args: level, multisamples (-1: the default for the GL, off on a software rasteriser). CPU is
+// the whole process's, the rasteriser's threads included.
 void BM_CourseSceneFrameRendered(benchmark::State& state) {
-  RunFrames(state, CourseFrame::Drawing::EveryFrame, static_cast<int>(state.range(0)));
+  RunFrames(state, CourseFrame::Drawing::EveryFrame, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
-BENCHMARK(BM_CourseSceneFrameRendered)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_CourseSceneFrameRendered)
+    ->Args({30, -1})
+    ->Args({60, -1})
+    ->Args({30, 4})
+    ->Args({60, 4})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(120);
 
 }  // namespace
 BENCHMARK_MAIN();

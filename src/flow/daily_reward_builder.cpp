@@ -154,10 +154,10 @@ GameObject* BuildDailyRewardPopup(Transform* buttonParent) {
   m->ParticlePos = particle->transform();
 
   RectTransform* timer = UiFactory::CreatePanel("Timer", buttonRoot, UiTheme::Panel(), 20, false);
-  timer->Place({0, 0.5f}, {20, -78}, {330, 44}, {0, 1});
+  timer->Place({0, 0.5f}, {20, -78}, {280, 44}, {0, 1});  // clear of the mode card beside it
   Text* t1 = UiFactory::CreateText("T1", timer->transform(), "", 20, UiTheme::Gold(), TextAnchor::MiddleCenter, true);
   t1->horizontalOverflow = HorizontalWrapMode::Overflow;
-  t1->resizeTextForBestFit = true;  // "Возвращайся через …" is longer than the English
+  t1->resizeTextForBestFit = true;  // longer words than the English shrink to the pill
   t1->resizeTextMinSize = 12;
   t1->resizeTextMaxSize = 20;
   t1->rectTransform()->Stretch(12, 0, 12, 0);

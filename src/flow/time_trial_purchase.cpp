@@ -34,16 +34,15 @@ void TimeTrial_Purchase::Update() { Refresh(); }
 
 void TimeTrial_Purchase::Refresh() {
   int bought = PlayerPrefs::GetInt(kTimeTrialPurchased, 0) == 1 ? 1 : 0;
-  int credits = PlayerPrefs::GetInt(kCredits, 0);
-  if (bought == shownBought_ && credits == shownCredits_) return;
-  shownBought_ = bought;
-  shownCredits_ = credits;
-  if (PriceTag) PriceTag->SetActive(!bought);
-  if (TPrice) TPrice->text = std::to_string(Main_Menu_UI::kTimeTrialPrice);
-  if (TOwned) {
-    TOwned->gameObject()->SetActive(!bought);
-    TOwned->text = OwnedText(credits);
+  if (bought != shownBought_) {
+    shownBought_ = bought;
+    if (PriceTag) PriceTag->SetActive(!bought);
+    if (TPrice) TPrice->text = std::to_string(Main_Menu_UI::kTimeTrialPrice);
+    if (TOwned) TOwned->gameObject()->SetActive(!bought);
   }
+  // Written only when it changes: the coins, or the language from the settings screen.
+  if (TOwned && !bought)
+    if (std::string line = OwnedText(PlayerPrefs::GetInt(kCredits, 0)); line != TOwned->text) TOwned->text = line;
 }
 
 void TimeTrial_Purchase::OnTimeTrialClicked() {

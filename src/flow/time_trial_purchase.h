@@ -40,7 +40,6 @@ class TimeTrial_Purchase : public qf::Component {
  private:
   void Refresh();
   void Refuse();
-  int shownCredits_ = -1;
   int shownBought_ = -1;
 };
 

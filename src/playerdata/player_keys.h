@@ -43,6 +43,9 @@ constexpr int32_t kInputSensitivityDefault = 50;
 constexpr const char* kZoomLevel = "ZoomLevel";
 constexpr int32_t kZoomLevelDefault = 1;
 
+// Graphics.
+constexpr const char* kAntialiasing = "Antialiasing";  // multisamples: 0 off, 2, 4; absent: the device's default
+
 // Audio (float).
 constexpr const char* kMusicVolume = "MusicVolume";
 constexpr float kMusicVolumeDefault = 0.5f;

@@ -83,11 +83,12 @@ struct KindCard {
   PurchasePowerups* buy = nullptr;
 };
 
-KindCard BuildKindCard(Transform* parent, float x, const Look& look, int nameId, const char* name, int price, Powerups kind) {
+KindCard BuildKindCard(Transform* parent, const std::string& id, float x, const Look& look, int nameId, const char* name, int price,
+                       Powerups kind) {
   KindCard k;
-  RectTransform* card = UiFactory::CreatePanel("Kind_" + std::string(name), parent, UiTheme::PanelLight(), 22, false);
+  RectTransform* card = UiFactory::CreatePanel("Kind_" + id, parent, UiTheme::PanelLight(), 22, false);
   card->Place({0.5f, 0.5f}, {x, 8}, {250, 268});
-  Image* disc = Disc("Pick", card->transform(), look, 120);
+  Image* disc = Disc("Pick_" + id, card->transform(), look, 120);
   disc->rectTransform()->Place({0.5f, 1.0f}, {0, -72}, {116, 116}, {0.5f, 0.5f});
   k.pick = disc->gameObject()->AddComponent<Button>();
   k.pick->targetGraphic = disc;
@@ -116,7 +117,7 @@ KindCard BuildKindCard(Transform* parent, float x, const Look& look, int nameId,
   label->shadow = true;
 
   // Buy one more: the coin, the price and "+1".
-  Button* buy = UiFactory::CreateButton("Buy", card->transform(), "", UiTheme::Accent());
+  Button* buy = UiFactory::CreateButton("Buy_" + id, card->transform(), "", UiTheme::Accent());
   buy->rectTransform()->Place({0.5f, 0.0f}, {0, 18}, {200, 60});
   buy->pressedScale = 0.93f;
   Image* coin = UiFactory::CreateImage("Coin", buy->transform(), UiFactory::CircleSprite(36), UiTheme::Gold());
@@ -228,9 +229,9 @@ void BuildCoursePowerups(UI_Manager* um, Transform* trayParent, Powerup_Laser_In
   pc->Tip2->SetActive(false);
   tip3->SetActive(false);
 
-  KindCard laser = BuildKindCard(card->transform(), -280, kLaser, 36, "Aim Laser", kLaserPrice, Powerups::Laser);
-  KindCard jump = BuildKindCard(card->transform(), 0, kJump, 40, "Jump Ball", kJumpPrice, Powerups::Jump);
-  KindCard stop = BuildKindCard(card->transform(), 280, kStop, 38, "Stop Ball", kStopPrice, Powerups::Stop);
+  KindCard laser = BuildKindCard(card->transform(), "Laser", -280, kLaser, 36, "Aim Laser", kLaserPrice, Powerups::Laser);
+  KindCard jump = BuildKindCard(card->transform(), "Jump", 0, kJump, 40, "Jump Ball", kJumpPrice, Powerups::Jump);
+  KindCard stop = BuildKindCard(card->transform(), "Stop", 280, kStop, 38, "Stop Ball", kStopPrice, Powerups::Stop);
 
   Button* close = UiFactory::CreateButton("CloseButton", card->transform(), Tr(168, "OK"), UiTheme::Secondary());
   close->rectTransform()->Place({0.5f, 0.0f}, {0, 26}, {240, 70});

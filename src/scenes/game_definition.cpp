@@ -4,10 +4,13 @@
 
 #include "platform/audio/synth/synth.h"
 #include "platform/core/core.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/render/render_system.h"
 #include "platform/services/analytics.h"
 #include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
 #include "playerdata/game_services_setup.h"
+#include "playerdata/player_keys.h"
 #include "scenes/course_scene.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
@@ -39,6 +42,8 @@ qf::GameDefinition MakeGameDefinition() {
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
     if (!SetUpFlows(engine, cl)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
+    if (auto* render = engine.GetSystem<qf::RenderSystem>())
+      render->SetMultisampling(qf::PlayerPrefs::GetInt(kAntialiasing, qf::RenderOptions::kAutoSamples));
     InstallGameServices(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),

@@ -244,10 +244,10 @@ struct PowerupCard {
   Text* count = nullptr;
 };
 
-PowerupCard BuildPowerupCard(Transform* section, Store_Script* store, float x, int nameId, int aboutId, Color colour,
+PowerupCard BuildPowerupCard(const std::string& kind, Transform* section, Store_Script* store, float x, int nameId, int aboutId, Color colour,
                              const char* glyph, int price, StoreAction buy) {
   PowerupCard pc;
-  RectTransform* card = UiFactory::CreatePanel("Card", section, UiTheme::Panel(), UiTheme::kPanelRadius, true);
+  RectTransform* card = UiFactory::CreatePanel("Card_" + kind, section, UiTheme::Panel(), UiTheme::kPanelRadius, true);
   card->Place({0.5f, 0.5f}, {x, -50}, {340, 372});
   Image* disc = UiFactory::CreateImage("Icon", card->transform(), UiFactory::CircleSprite(130), colour);
   disc->rectTransform()->Place({0.5f, 1.0f}, {0, -78}, {120, 120}, {0.5f, 0.5f});
@@ -272,7 +272,7 @@ PowerupCard BuildPowerupCard(Transform* section, Store_Script* store, float x, i
   about->rectTransform()->Place({0.5f, 1.0f}, {0, -192}, {300, 80}, {0.5f, 1.0f});
   Fit(about, 12);
   Text* priceText = nullptr;
-  Button* b = BuyButton("Buy", card->transform(), {0.5f, 0.0f}, {0, 22}, {290, 72}, &priceText);
+  Button* b = BuyButton("Buy_" + kind, card->transform(), {0.5f, 0.0f}, {0, 22}, {290, 72}, &priceText);
   priceText->text = std::to_string(price);
   On(b, store, buy);
   return pc;
@@ -281,11 +281,11 @@ PowerupCard BuildPowerupCard(Transform* section, Store_Script* store, float x, i
 void BuildPowerupSection(Store_Script* store, Transform* root) {
   RectTransform* s = Section("SectionPowerups", root);
   store->SectionPowerups = s->gameObject();
-  PowerupCard laser = BuildPowerupCard(s->transform(), store, -370, kTextAimLaser, kTextAimLaserAbout, Color::Hex(0xE5484D), "\u2192",
+  PowerupCard laser = BuildPowerupCard("Laser", s->transform(), store, -370, kTextAimLaser, kTextAimLaserAbout, Color::Hex(0xE5484D), "\u2192",
                                        store->PriceLaser, &Store_Script::Buy_Laser);
-  PowerupCard stop = BuildPowerupCard(s->transform(), store, 0, kTextStopBall, kTextStopBallAbout, Color::Hex(0x3A7BD5), "II",
+  PowerupCard stop = BuildPowerupCard("Stops", s->transform(), store, 0, kTextStopBall, kTextStopBallAbout, Color::Hex(0x3A7BD5), "II",
                                       store->PriceStops, &Store_Script::Buy_Stops);
-  PowerupCard jump = BuildPowerupCard(s->transform(), store, 370, kTextJumpBall, kTextJumpBallAbout, Color::Hex(0x5CC46B), "\u2191",
+  PowerupCard jump = BuildPowerupCard("Jump", s->transform(), store, 370, kTextJumpBall, kTextJumpBallAbout, Color::Hex(0x5CC46B), "\u2191",
                                       store->PriceJump, &Store_Script::Buy_Jump);
   store->ImCounterLaser = laser.counter;
   store->ImPlusLaser = laser.plus;
@@ -346,6 +346,7 @@ void BuildStoreScene() {
   cam->fieldOfView = 30.0f;
   cam->nearClipPlane = 0.1f;
   cam->farClipPlane = 50.0f;
+  cam->cullingMask = 1u << kStorePreviewLayer;
   camGo->AddComponent<Skins_Container>();
   camGo->AddComponent<FlagsContainer>();
   StorePreviews previews = BuildStorePreviews();

@@ -41,6 +41,11 @@ void SetupLook() {
   light->intensity = 1.1f;
 }
 
+void SetLayerDeep(Transform* t, int layer) {
+  t->gameObject()->SetLayer(layer);
+  for (int i = 0; i < t->childCount(); ++i) SetLayerDeep(t->GetChild(i), layer);
+}
+
 // A round stand under a preview: a dark disc with a lighter rim.
 void Stand(Transform* parent, float radius, float y) {
   Solid("Stand", parent, Primitives::Cylinder(radius, 0.12f, 64), Color::Hex(0x24385A), {0, y, 0});
@@ -119,6 +124,7 @@ StorePreviews BuildStorePreviews() {
   fr->materials = {Material::Make(Color::White(), MaterialMode::Unlit)};
   fr->materials[0]->doubleSided = true;
   p.flag = fr;
+  for (GameObject* root : {ballRoot, trackRoot, flagRoot}) SetLayerDeep(root->transform(), kStorePreviewLayer);
   return p;
 }
 

@@ -13,6 +13,10 @@ class MeshFilter;
 
 namespace game {
 
+// The previews' own layer: the store camera draws only it, so scenery kept from a course (which
+// lives for the whole run) stays out of the shop.
+inline constexpr int kStorePreviewLayer = 8;
+
 struct StorePreviews {
   qf::GameObject* ballRoot = nullptr;
   qf::Renderer* ballRenderer = nullptr;

@@ -37,7 +37,7 @@ class Store_Script : public qf::Component {
   // Per category, the 0-based ball indices in display order; filled from the skin table's
   // categories when left empty.
   std::vector<int> IDs_Country, IDs_Special, IDs_Colors, IDs_Others, IDs_Sports, IDs_Nature, IDs_Animal;
-  int PriceBall_Countr = 300, PriceBall_Special = 500, PriceBall_Colors = 200, PriceBall_Others = 300,
+  int PriceBall_Countr = 300, PriceBall_Special = 500, PriceBall_Colors = 100, PriceBall_Others = 300,
       PriceBall_Nature = 400, PriceBall_Animal = 400;
   int PriceTrack = 500, PriceLaser = 100, PriceStops = 100, PriceJump = 100;
 

@@ -214,7 +214,7 @@ TEST_F(DailyRewardTest, TimerCountsDownToMidnightAndWakesTheButton) {
   tm->TranslatedText = ru->ListTextData;
   now.second = 56;
   engine.RunSeconds(1.0f);
-  EXPECT_EQ(m->T1->text, "Возвращайся через 00 <color=black>:</color> 00 <color=black>:</color> 04");
+  EXPECT_EQ(m->T1->text, "Вернись через 00 <color=black>:</color> 00 <color=black>:</color> 04");
   EXPECT_LE(m->T1->preferredWidth(), m->T1->rectTransform()->rect().width) << "the longer words stay inside the timer";
 
   now = {2024, 6, 16, 0, 0, 0};

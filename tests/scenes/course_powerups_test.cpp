@@ -77,11 +77,7 @@ class CoursePowerups : public ::testing::Test {
     Input::SimulateTouchEnd(0);
     engine().RunFrames(1);
   }
-  GameObject* Pick(const char* kind) {
-    GameObject* card = GameObject::Find(std::string("Kind_") + kind);
-    Transform* t = card ? card->transform()->Find("Pick") : nullptr;
-    return t ? t->gameObject() : nullptr;
-  }
+  GameObject* Pick(const char* kind) { return GameObject::Find(std::string("Pick_") + kind); }
   std::unique_ptr<Engine> engine_;
   RenderSystem* render = nullptr;
   UI_Manager* um = nullptr;
@@ -104,7 +100,7 @@ TEST_F(CoursePowerups, AJumpPickedInThePopupStartsWhenItCloses) {
   ASSERT_TRUE(um->PowerUpPopup->activeSelf());
   EXPECT_TRUE(pc->PopupEnabled);
   engine().RunFrames(1);
-  Tap(Pick("Jump Ball"));
+  Tap(Pick("Jump"));
   EXPECT_EQ(pc->PowerUp1, PowerUp_Controller::Powerups::Jump);
   Tap(pc->CloseButton.get());
   EXPECT_FALSE(um->PowerUpPopup->activeSelf());
@@ -143,8 +139,8 @@ TEST_F(CoursePowerups, PopupInEnglishAndRussian) {
     qf::testing::SaveScreenshot(engine(), render, std::string("course_tray_") + lang);
     Tap(pc->PowerupButton.get());
     engine().RunFrames(1);
-    Tap(Pick("Aim Laser"));
-    Tap(Pick("Stop Ball"));
+    Tap(Pick("Laser"));
+    Tap(Pick("Stop"));
     engine().RunSeconds(0.3f);
     qf::testing::SaveScreenshot(engine(), render, std::string("course_powerups_popup_") + lang);
     Tap(pc->CloseButton.get());

@@ -158,3 +158,33 @@ TEST_F(MenuLayout, HeaderTitlesFitBesideTheirButtonsInEveryLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuLayout, CollectedRewardsCountdownOverlapsNoOtherControl) {
+  ASSERT_TRUE(Reach(2));
+  Tap(Child(Find("DailyBonusButton"), "Tile"));
+  GameObject* popup = Find("DailyRewardPoup");
+  ASSERT_NE(popup, nullptr);
+  Tap(Child(popup, "Window/Collect"));
+  engine.RunSeconds(1.1f);
+  GameObject* timer = Find("Timer");
+  ASSERT_NE(timer, nullptr) << "the countdown shows once today's reward is taken";
+  Rect t = ScreenRect(timer);
+  GameObject* panel = Find("Panel_Main_Menu");
+  for (const char* other : {"ModeCard", "Play", "Store", "Exit", "Settings", "Logo", "TimeTrialCoins", "DailyBonusButton"})
+    EXPECT_FALSE(Overlap(t, ScreenRect(Child(panel, other)))) << "the countdown overlaps " << other;
+  Translation_Manager* tm = engine.FindObjectOfType<Translation_Manager>(true);
+  Text* t1 = Child(timer, "T1")->GetComponent<Text>();
+  const char* codes[] = {"en", "nl", "es", "fr", "de", "ru", "it", "pt"};
+  for (int k = 0; k < 8; ++k) {
+    tm->OnLanguageManuallyChanged(k);
+    engine.RunSeconds(1.05f);  // the next tick writes the words of the new language
+    EXPECT_EQ(t1->text.rfind(tm->TranslatedText[212] + " ", 0), 0u) << t1->text;
+    EXPECT_LE(t1->preferredWidth(), ScreenRect(t1->gameObject()).width + 0.5f) << t1->text;
+    EXPECT_EQ(TextOf(Find("TimeTrialCoins")), tm->TranslatedText[219] + " : 25") << "the coins line follows the language";
+    if (k == 0 || k == 4 || k == 5) Shot(std::string("menu_countdown_") + codes[k]);
+  }
+}
+
+}  // namespace

@@ -25,7 +25,6 @@ struct Vertex {
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
-Vector3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // A texture's GL copy; freed when the texture goes, unless its context has gone first.
 struct GlTexture final : GpuHandle {
@@ -148,6 +147,16 @@ bool GlBackend::Init(bool gles, int msaaSamples, std::string* error) {
     return false;
   }
   return true;
+}
+
+void GlBackend::DisableAnisotropy() { maxAniso_ = 0.0f; }
+
+void GlBackend::SetSamples(int samples) {
+  samples = std::max(samples, 0);
+  if (samples == wantSamples_) return;
+  wantSamples_ = samples;
+  ReleaseTargets();  // made again at the next frame's size
+  frameReady_ = false;
 }
 
 void GlBackend::ReleaseTargets() {
@@ -364,7 +373,7 @@ void GlBackend::DrawSky(const RenderView& view, const SceneLighting& light) {
   Matrix4 inv = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(p.Loc("uInverseViewProjection"), 1, GL_FALSE, &inv[0][0]);
   glUniform3f(p.Loc("uEye"), view.position.x, view.position.y, view.position.z);
-  Vector3 top = Rgb(rs.skyTopColor), hor = Rgb(rs.skyHorizonColor), gr = Rgb(rs.skyGroundColor);
+  Vector3 top = Linear(rs.skyTopColor), hor = Linear(rs.skyHorizonColor), gr = Linear(rs.skyGroundColor);
   glUniform3f(p.Loc("uTop"), top.x, top.y, top.z);
   glUniform3f(p.Loc("uHorizon"), hor.x, hor.y, hor.z);
   glUniform3f(p.Loc("uGround"), gr.x, gr.y, gr.z);
@@ -372,7 +381,9 @@ void GlBackend::DrawSky(const RenderView& view, const SceneLighting& light) {
   glUniform3f(p.Loc("uSunDirection"), sun.x, sun.y, sun.z);
   Vector3 sc = light.hasLight ? Linear(light.lightColor) * light.lightIntensity : Vector3(0.0f);
   glUniform3f(p.Loc("uSunColor"), sc.x, sc.y, sc.z);
-  glDisable(GL_DEPTH_TEST);
+  // At the far plane behind everything drawn: only uncovered pixels are shaded.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -391,7 +402,7 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
   switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(view, light);
+      // The sky is drawn after the opaque pass, only where nothing covers it.
       break;
     case CameraClearFlags::SolidColor:
       glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, camera.backgroundColor.a);
@@ -425,6 +436,12 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (const DrawItem& item : list.opaque) DrawItemNow(item, view);
+  if (camera.clearFlags == CameraClearFlags::Skybox) {
+    DrawSky(view, light);
+    glUseProgram(p.id);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
   for (const DrawItem& item : list.blended) {

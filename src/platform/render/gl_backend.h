@@ -50,6 +50,10 @@ class GlBackend {
   // The GL texture name for a texture, uploading it if needed (for the interface pass).
   unsigned TextureName(const Texture* texture);
 
+  // Textures uploaded from now on filter without anisotropy (a software rasteriser pays dearly for it).
+  void DisableAnisotropy();
+  // Multisampling of the scene framebuffer from the next frame on (0 off, 2, 4; capped by the GPU).
+  void SetSamples(int samples);
   const FrameStats& stats() const { return stats_; }
   bool frameReady() const { return frameReady_; }
   int samples() const { return samples_; }

@@ -110,18 +110,17 @@ in vec2 vNdc;
 out vec4 fragColor;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+uniform vec3 uTop;      // linear
+uniform vec3 uHorizon;  // linear
+uniform vec3 uGround;   // linear
 uniform vec3 uSunDirection;  // toward the sun
 uniform vec3 uSunColor;
-vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uEye);
   vec3 c;
-  if (dir.y >= 0.0) c = mix(toLinear(uHorizon), toLinear(uTop), pow(dir.y, 0.6));
-  else c = mix(toLinear(uHorizon), toLinear(uGround), pow(-dir.y, 0.4));
+  if (dir.y >= 0.0) c = mix(uHorizon, uTop, pow(dir.y, 0.6));
+  else c = mix(uHorizon, uGround, pow(-dir.y, 0.4));
   float sun = max(dot(dir, uSunDirection), 0.0);
   c += uSunColor * (pow(sun, 24.0) * 0.25 + pow(sun, 600.0) * 1.5);
   fragColor = vec4(pow(c, vec3(1.0 / 2.2)), 1.0);

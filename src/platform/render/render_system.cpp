@@ -35,7 +35,23 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options
   std::swap(rs->videoInit_, probe->videoInit_);
   std::swap(rs->fullscreen_, probe->fullscreen_);
   std::swap(rs->gl_, probe->gl_);
+  std::swap(rs->softwareGL_, probe->softwareGL_);
   return rs;
+}
+
+namespace {
+int ChooseSamples(int asked, bool softwareGL) {
+  if (asked == RenderOptions::kAutoSamples) return softwareGL ? 0 : 4;
+  return asked <= 0 ? 0 : asked <= 2 ? 2 : 4;
+}
+}  // namespace
+
+void RenderSystem::SetMultisampling(int samples) {
+  const int before = ChooseSamples(options_.msaaSamples, softwareGL_), now = ChooseSamples(samples, softwareGL_);
+  options_.msaaSamples = samples;
+  if (!gl_ || now == before) return;
+  gl_->SetSamples(now);
+  Debug::Log("renderer: " + std::to_string(now) + "x multisampling");
 }
 
 RenderSystem::RenderSystem(Key, Engine& engine, const RenderOptions& options) : engine_(engine), options_(options) {}
@@ -90,18 +106,26 @@ bool RenderSystem::Open(std::string* error, bool* noDisplay) {
   }
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   SDL_GL_SetSwapInterval(options_.vsync && !options_.headless ? 1 : 0);
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  // A CPU rasteriser pays for every sample.
+  softwareGL_ = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos || renderer.find("Software") != std::string::npos;
   auto gl = std::make_unique<GlBackend>();
-  if (!gl->Init(false, options_.msaaSamples, error)) {
+  if (!gl->Init(false, ChooseSamples(options_.msaaSamples, softwareGL_), error)) {
     gl.reset();
     Shutdown();
     return false;
   }
+  // Anisotropic filtering costs a CPU rasteriser more than half its frame (the felt seen at a
+  // grazing angle); trilinear filtering alone looks nearly the same there.
+  if (softwareGL_) gl->DisableAnisotropy();
   gl_ = std::move(gl);
   UpdateScreenSize();
   Application::SetGraphics(true);
   Debug::Log(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + drv + " video, " +
-             std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+             std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +
+             std::to_string(ChooseSamples(options_.msaaSamples, softwareGL_)) + "x multisampling");
   return true;
 }
 

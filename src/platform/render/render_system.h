@@ -34,7 +34,8 @@ struct RenderOptions {
   bool headless = false;
   std::string title = "Quillfen Rally";
   bool vsync = true;
-  int msaaSamples = 4;
+  int msaaSamples = kAutoSamples;  // 0 off, 2 or 4; kAutoSamples: what the GL renders fast
+  static constexpr int kAutoSamples = -1;
   bool drawOnlyCaptured = false;  // headless: draw only the frames somebody looks at (see above)
   int drawEvery = 0;              // with drawOnlyCaptured: also every n-th frame (0: none)
 };
@@ -68,6 +69,10 @@ class RenderSystem final : public EngineSystem {
   // The interface's drawing, for RenderCurrentFrame (installed with the interface system).
   void SetInterfacePass(std::function<void()> pass) { interfacePass_ = std::move(pass); }
   void ToggleFullscreen();
+  // Multisampling: 0 off, 2, 4, or RenderOptions::kAutoSamples (off on software GL, else 4).
+  void SetMultisampling(int samples);
+  int multisampling() const { return gl_ ? gl_->samples() : 0; }
+  bool softwareGL() const { return softwareGL_; }
   bool fullscreen() const { return fullscreen_; }
   bool hasGL() const { return gl_ != nullptr; }
   bool headless() const { return options_.headless; }
@@ -96,6 +101,7 @@ class RenderSystem final : public EngineSystem {
   bool videoInit_ = false;
   bool fullscreen_ = false;
   int appliedSleep_ = 0;
+  bool softwareGL_ = false;
   std::unique_ptr<GlBackend> gl_;
   DrawList list_;
   bool drawRequested_ = false;
