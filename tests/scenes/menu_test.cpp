@@ -3,6 +3,8 @@
 // saves pictures of the splash, the menu, the level list and the loading screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -110,7 +112,13 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   Music_System* music = Engine::Current().FindObjectOfType<Music_System>();
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->currentlyPlaying, Music_Manager::Scene_Type::Menu);
+  // The menu tracks come from the sound bank's worker: on a busy machine (or a cold sound cache)
+  // the first one may still be on its way when the menu is up.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       !music->AS->clip && std::chrono::steady_clock::now() < until;)
+    engine.RunFrames(1);
   AudioClipPtr track = music->AS->clip;
+  ASSERT_NE(track, nullptr) << "the menu music never arrived";
   engine.RunFrames(2);
   GameObject* store = Find("Store");
   ASSERT_NE(store, nullptr);
