@@ -1,20 +1,9 @@
 #include "flow/exit_popup.h"
 
-#include "platform/input/input.h"
-#include "platform/services/rewarded_ad.h"
 #include "settings/settings_canvas.h"
 
 namespace game {
 using namespace qf;
-
-void Exit_Popup::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  // The back key of a showing video closes the video, not the game.
-  if (RewardedAdNetwork* ads = RewardedAdNetwork::Get(); ads && ads->IsShowing()) return;
-  if (Settings && Settings->isOpen()) return;
-  if (isOpen()) OnNo();
-  else Show();
-}
 
 void Exit_Popup::Show() {
   if (Popup) Popup->SetActive(true);

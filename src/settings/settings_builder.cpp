@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/back_key.h"
 #include "localization/dynamic_translation.h"
 #include "localization/translation_elements_list.h"
 #include "localization/translation_id.h"
@@ -125,6 +126,9 @@ GameObject* BuildSettingsCanvas() {
   ScreenTexts texts;
   texts.list = root->AddComponent<TranslationElementsList>();
   SettingsCanvas* sc = root->AddComponent<SettingsCanvas>();
+  // The back key closes the screen's own topmost popup first, then the screen.
+  Back_Key::Make(
+      root, [r = Ref<SettingsCanvas>(sc)] { if (r) r->Back(); }, [r = Ref<SettingsCanvas>(sc)] { return r && r->isOpen(); });
   SettingsManager* sm = root->AddComponent<SettingsManager>();
   sm->TEL_Manual = texts.list;
   sm->S_Active = SettingsArt::TabActive();
@@ -216,11 +220,11 @@ GameObject* BuildSettingsCanvas() {
     login->onClick.AddListener([r = Ref<SettingsCanvas>(sc)] { if (r) r->OnLoginClick(); });
     sc->ButtonLogin = login->gameObject();
     Button* ach = texts.TextButton("ButtonAchievements", card->transform(), kTextAchievements, UiTheme::Secondary());
-    ach->rectTransform()->Place({0.5f, 0}, {0, 124}, {270, 76}, {0.5f, 0});
+    ach->rectTransform()->Place({0.5f, 0}, {0, 106}, {270, 70}, {0.5f, 0});
     ach->onClick.AddListener([r = Ref<SettingsCanvas>(sc)] { if (r) r->OnAchievementsClick(); });
     sc->ButtonAchievements = ach->gameObject();
     Button* board = texts.TextButton("ButtonLeaderboard", card->transform(), kTextBest, Color::Hex(0x4E6390));
-    board->rectTransform()->Place({0.5f, 0}, {0, 28}, {270, 76}, {0.5f, 0});
+    board->rectTransform()->Place({0.5f, 0}, {0, 26}, {270, 70}, {0.5f, 0});
     board->onClick.AddListener([r = Ref<SettingsCanvas>(sc)] { if (r) r->OnLeaderboardClick(); });
     sc->ButtonLeaderboard = board->gameObject();
 

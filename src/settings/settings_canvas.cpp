@@ -30,8 +30,8 @@ void SettingsCanvas::Start() {
   if (CanvasSettings) CanvasSettings->SetActive(false);
 }
 
-void SettingsCanvas::Update() {
-  if (!isOpen() || !Input::GetKeyUp(KeyCode::Escape)) return;
+void SettingsCanvas::Back() {
+  if (!isOpen()) return;
   if (SignIn && SignIn->isOpen())
     SignIn->OnCancelClick();
   else if (PopupGPGS && PopupGPGS->activeSelf())
@@ -86,6 +86,8 @@ void SettingsCanvas::OnAchievementsClick() {
   if (auto* sm = GetComponent<SettingsManager>()) sm->OnAchievementsClicked();
   if (Achievements) Achievements->Open();
 }
+
+void SettingsCanvas::OnLeaderboardClick() { Debug::Log("leaderboard: not available yet"); }
 
 void SettingsCanvas::ClosePopup() {
   if (PopupGPGS) PopupGPGS->SetActive(false);

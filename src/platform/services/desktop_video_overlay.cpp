@@ -74,7 +74,7 @@ DesktopVideoOverlay* DesktopVideoOverlay::Show(float seconds, std::function<void
 
 void DesktopVideoOverlay::Update() {
   if (ended_) return;
-  if (Input::GetKeyDown(KeyCode::Escape)) {
+  if (Input::GetKeyUp(KeyCode::Escape)) {
     Finish(false);
     return;
   }
