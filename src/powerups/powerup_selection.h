@@ -88,15 +88,20 @@ class Powerup_Stop_Selection : public qf::Component {
   void BuyNewStop();
 };
 
-// The toast messages of the power-up buttons.
+// The toast messages of the power-up buttons: the English wording and its entry in the language
+// tables (the toast shows the player's language, English when the table has none).
 namespace powerup_messages {
-inline constexpr const char* kLaserEmpty = "Laser power up is empty!";
-inline constexpr const char* kJumpEmpty = "Jump power up is empty!";
-inline constexpr const char* kStopEmpty = "Stop power up is empty!";
-inline constexpr const char* kMaxActivated = "Maximum 2 power ups can be activated at a time!";
-inline constexpr const char* kMaxSelected = "Maximum 2 power ups can be selected at a time!";
-inline constexpr const char* kJumpWithStop = "Jump power up cannot be used with Stop power up selected!";
-inline constexpr const char* kStopWithJump = "Stop power up cannot be used with Jump power up selected!";
+struct Message {
+  int textId;
+  const char* english;
+};
+inline constexpr Message kLaserEmpty{251, "Laser power up is empty!"};
+inline constexpr Message kJumpEmpty{252, "Jump power up is empty!"};
+inline constexpr Message kStopEmpty{253, "Stop power up is empty!"};
+inline constexpr Message kMaxActivated{254, "Maximum 2 power ups can be activated at a time!"};
+inline constexpr Message kMaxSelected{255, "Maximum 2 power ups can be selected at a time!"};
+inline constexpr Message kJumpWithStop{256, "Jump power up cannot be used with Stop power up selected!"};
+inline constexpr Message kStopWithJump{257, "Stop power up cannot be used with Jump power up selected!"};
 }  // namespace powerup_messages
 
 }  // namespace game

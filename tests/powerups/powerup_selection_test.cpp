@@ -91,11 +91,11 @@ TEST_F(PowerupPopup, JumpAndStopExcludeEachOtherBeforeTheLimitOfTwo) {
   };
   const Case cases[] = {
       {"laser+jump, then stop", [](PowerupPopup& t) { t.laser->OnClickMe(); t.jump->OnClickMe(); },
-       [](PowerupPopup& t) { t.stop->OnClickMe(); }, msg::kStopWithJump, 2},
+       [](PowerupPopup& t) { t.stop->OnClickMe(); }, msg::kStopWithJump.english, 2},
       {"laser+stop, then jump", [](PowerupPopup& t) { t.laser->OnClickMe(); t.stop->OnClickMe(); },
-       [](PowerupPopup& t) { t.jump->OnClickMe(); }, msg::kJumpWithStop, 2},
+       [](PowerupPopup& t) { t.jump->OnClickMe(); }, msg::kJumpWithStop.english, 2},
       {"jump, then stop", [](PowerupPopup& t) { t.jump->OnClickMe(); }, [](PowerupPopup& t) { t.stop->OnClickMe(); },
-       msg::kStopWithJump, 1},
+       msg::kStopWithJump.english, 1},
       {"stop, then laser", [](PowerupPopup& t) { t.stop->OnClickMe(); }, [](PowerupPopup& t) { t.laser->OnClickMe(); }, "", 2},
   };
   for (const Case& c : cases) {
@@ -139,9 +139,9 @@ TEST_F(PowerupPopup, ASecondPressDeselectsAndFreesTheSlot) {
 TEST_F(PowerupPopup, AnEmptyKindSaysSoAndTakesNoSlot) {
   Stock(0, 0, 0);
   const std::pair<std::function<void()>, const char*> presses[] = {
-      {[&] { laser->OnClickMe(); }, msg::kLaserEmpty},
-      {[&] { jump->OnClickMe(); }, msg::kJumpEmpty},
-      {[&] { stop->OnClickMe(); }, msg::kStopEmpty},
+      {[&] { laser->OnClickMe(); }, msg::kLaserEmpty.english},
+      {[&] { jump->OnClickMe(); }, msg::kJumpEmpty.english},
+      {[&] { stop->OnClickMe(); }, msg::kStopEmpty.english},
   };
   for (auto& [press, message] : presses) {
     nm->Tex->text = "";
@@ -173,7 +173,7 @@ TEST_F(PowerupPopup, ClosingStartsTheSelectedKindsAndTakesOneEachOnce) {
   EXPECT_EQ(jump->JumpState, Powerup_Jump_Selection::Powerup_State::Active);
   nm->Tex->text = "";
   jump->OnClickMe();
-  EXPECT_EQ(Toast(), msg::kJumpEmpty) << "a running jump reads as empty";
+  EXPECT_EQ(Toast(), msg::kJumpEmpty.english) << "a running jump reads as empty";
   nm->Tex->text = "";
   laser->OnClickMe();
   EXPECT_EQ(Toast(), "") << "a running laser ignores the press";
