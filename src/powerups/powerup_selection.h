@@ -95,13 +95,13 @@ struct Message {
   int textId;
   const char* english;
 };
-inline constexpr Message kLaserEmpty{251, "Laser power up is empty!"};
-inline constexpr Message kJumpEmpty{252, "Jump power up is empty!"};
-inline constexpr Message kStopEmpty{253, "Stop power up is empty!"};
-inline constexpr Message kMaxActivated{254, "Maximum 2 power ups can be activated at a time!"};
-inline constexpr Message kMaxSelected{255, "Maximum 2 power ups can be selected at a time!"};
-inline constexpr Message kJumpWithStop{256, "Jump power up cannot be used with Stop power up selected!"};
-inline constexpr Message kStopWithJump{257, "Stop power up cannot be used with Jump power up selected!"};
+inline constexpr Message kLaserEmpty{254, "Laser power up is empty!"};
+inline constexpr Message kJumpEmpty{255, "Jump power up is empty!"};
+inline constexpr Message kStopEmpty{256, "Stop power up is empty!"};
+inline constexpr Message kMaxActivated{257, "Maximum 2 power ups can be activated at a time!"};
+inline constexpr Message kMaxSelected{258, "Maximum 2 power ups can be selected at a time!"};
+inline constexpr Message kJumpWithStop{259, "Jump power up cannot be used with Stop power up selected!"};
+inline constexpr Message kStopWithJump{260, "Stop power up cannot be used with Jump power up selected!"};
 }  // namespace powerup_messages
 
 }  // namespace game

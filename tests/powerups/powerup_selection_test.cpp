@@ -4,6 +4,11 @@
 // have their own tests.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/application.h"
 #include "platform/core/core.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/ui.h"
@@ -243,6 +248,20 @@ TEST_F(PowerupPopup, BuyingFromThePopupAtTheExactPriceAndOneCoinShort) {
   button->SetBackToDefault();
   engine.RunFrames(1);
   EXPECT_TRUE(button->CG->interactable);
+}
+
+// The toasts' table entries hold their English wording: entries added elsewhere in the tables
+// must not shift them.
+TEST(PowerupMessages, TheEnglishTableHoldsEachMessageAtItsEntry) {
+  std::ifstream in(Application::assetDir() + "/lang/english.json");
+  ASSERT_TRUE(in);
+  nlohmann::json table = nlohmann::json::parse(in);
+  const auto& texts = table.at("texts");
+  for (const msg::Message& m : {msg::kLaserEmpty, msg::kJumpEmpty, msg::kStopEmpty, msg::kMaxActivated, msg::kMaxSelected,
+                                msg::kJumpWithStop, msg::kStopWithJump}) {
+    ASSERT_LT(m.textId, static_cast<int>(texts.size()));
+    EXPECT_EQ(texts[m.textId].get<std::string>(), m.english);
+  }
 }
 
 }  // namespace
