@@ -2,6 +2,7 @@
 // a tap on level 1, plus the store round trip and the quit popup. With GL available it also
 // saves pictures of the splash, the menu, the level list and the loading screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -110,7 +111,14 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   Music_System* music = Engine::Current().FindObjectOfType<Music_System>();
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->currentlyPlaying, Music_Manager::Scene_Type::Menu);
+  // The first menu track is rendered on a worker thread: wait for it in real time (a slow build,
+  // such as the sanitized one, reaches the menu first).
+  for (int i = 0; i < 20000 && !music->AS->clip; ++i) {
+    engine.RunFrames(1);
+    usleep(1000);
+  }
   AudioClipPtr track = music->AS->clip;
+  ASSERT_NE(track, nullptr);
   engine.RunFrames(2);
   GameObject* store = Find("Store");
   ASSERT_NE(store, nullptr);
