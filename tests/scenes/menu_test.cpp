@@ -3,7 +3,9 @@
 // saves pictures of the splash, the menu, the level list and the loading screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 #include "flow/exit_popup.h"
@@ -110,6 +112,13 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   Music_System* music = Engine::Current().FindObjectOfType<Music_System>();
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->currentlyPlaying, Music_Manager::Scene_Type::Menu);
+  // The tracks are rendered on a worker in real time, not game time: wait for the first to arrive.
+  for (int i = 0; i < 3000 && !music->AS->clip; ++i) {
+    engine.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(music->AS->clip, nullptr) << "no menu track within 30 s";
+  EXPECT_EQ(music->currentMenuTrack(), 0);
   AudioClipPtr track = music->AS->clip;
   engine.RunFrames(2);
   GameObject* store = Find("Store");

@@ -89,7 +89,7 @@ TEST_F(Tracking, OpenerTakesOnlyWebAddressesAndFullPathsAsOneArgument) {
   EXPECT_FALSE(opener->OpenFile("-n"));
   EXPECT_FALSE(opener->OpenFile("relative.png"));
   EXPECT_FALSE(opener->OpenFile((dir / "missing.png").string()));
-  EXPECT_EQ(Opened(), (std::vector<std::string>{"https://example.org/?q=a&b='c'", file.string()}));
+  EXPECT_EQ(Opened(), (std::vector<std::string>{file.string(), "https://example.org/?q=a&b='c'"}));  // sorted
 
   SystemOpener missing("/nonexistent/opener");
   EXPECT_FALSE(missing.OpenUrl("https://example.org/"));
