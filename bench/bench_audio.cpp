@@ -1,10 +1,12 @@
 // Cost of making the game's sounds: rendering with the synthesiser against loading the same
-// sound from the WAV cache, which is what every start after the first does.
+// sound from the Ogg Vorbis cache, which is what every start after the first does (all of it on
+// the sound bank's worker thread).
 //
 // BM_RenderEffect/<i>     render effect number i of Synth::EffectNames (hit, drop, applause, ...)
-// BM_LoadCachedEffect/<i> read the same effect back from its cached WAV file
+// BM_LoadCachedEffect/<i> decode the same effect from its cached file
 // BM_RenderMusic/<i>      render music track i (menu tracks first, then course tracks)
-// BM_LoadCachedMusic/<i>  read that track back from its cached WAV file
+// BM_EncodeMusic/<i>      encode that track for the cache
+// BM_LoadCachedMusic/<i>  decode that track from its cached file
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +15,8 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/synth/synth.h"
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sounds.h"
 #include "platform/audio/wav.h"
 
 namespace {
@@ -31,12 +35,17 @@ std::pair<std::string, int> Track(int i) {
 }
 
 std::string Cached(const std::string& name, const qf::SynthSound& s) {
-  const std::string path = CacheDir() + "/" + name + ".wav";
-  if (!std::filesystem::exists(path)) {
-    const auto pcm = qf::FloatToPcm16(s.samples);
-    qf::WriteWav(path, pcm.data(), pcm.size() / s.channels, s.sampleRate, s.channels, nullptr);
-  }
+  const std::string path = CacheDir() + "/" + name + ".ogg";
+  if (!std::filesystem::exists(path))
+    qf::WriteOggVorbis(path, s.samples.data(), s.samples.size() / s.channels, s.sampleRate, s.channels,
+                       qf::SoundBank::kCacheQuality, nullptr);
   return path;
+}
+
+qf::AudioClipPtr Decode(const std::string& path) {
+  qf::WavData d;
+  if (!qf::ReadOggVorbis(path, &d, nullptr)) return nullptr;
+  return qf::AudioClip::FromPcm16(std::move(d.pcm), d.sampleRate, d.channels, path);
 }
 
 void BM_RenderEffect(benchmark::State& state) {
@@ -55,7 +64,7 @@ void BM_LoadCachedEffect(benchmark::State& state) {
   qf::SynthSound s;
   qf::Synth::RenderEffect(name, &s);
   const std::string path = Cached(name, s);
-  for (auto _ : state) benchmark::DoNotOptimize(qf::AudioClip::FromWav(path));
+  for (auto _ : state) benchmark::DoNotOptimize(Decode(path));
 }
 
 void BM_RenderMusic(benchmark::State& state) {
@@ -68,6 +77,20 @@ void BM_RenderMusic(benchmark::State& state) {
   }
 }
 
+void BM_EncodeMusic(benchmark::State& state) {
+  const auto [kind, index] = Track(static_cast<int>(state.range(0)));
+  state.SetLabel(qf::Synth::MusicName(kind, index));
+  qf::SynthSound s;
+  qf::Synth::RenderMusic(kind, index, &s);
+  std::vector<unsigned char> bytes;
+  for (auto _ : state) {
+    qf::EncodeOggVorbis(s.samples.data(), s.samples.size() / s.channels, s.sampleRate, s.channels,
+                        qf::SoundBank::kCacheQuality, &bytes, nullptr);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
 void BM_LoadCachedMusic(benchmark::State& state) {
   const auto [kind, index] = Track(static_cast<int>(state.range(0)));
   const std::string name = qf::Synth::MusicName(kind, index);
@@ -75,7 +98,7 @@ void BM_LoadCachedMusic(benchmark::State& state) {
   qf::SynthSound s;
   qf::Synth::RenderMusic(kind, index, &s);
   const std::string path = Cached(name, s);
-  for (auto _ : state) benchmark::DoNotOptimize(qf::AudioClip::FromWav(path));
+  for (auto _ : state) benchmark::DoNotOptimize(Decode(path));
 }
 
 void EffectArgs(benchmark::internal::Benchmark* b) {
@@ -90,6 +113,7 @@ void MusicArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RenderEffect)->Apply(EffectArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCachedEffect)->Apply(EffectArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderMusic)->Apply(MusicArgs)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_EncodeMusic)->Apply(MusicArgs)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LoadCachedMusic)->Apply(MusicArgs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

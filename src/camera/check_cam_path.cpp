@@ -1,6 +1,12 @@
 #include "camera/check_cam_path.h"
 
 #include "camera/camera_animation.h"
+#include "camera/hole_view.h"
+#include "course/course_units.h"
+#include "flow/loading_manager.h"
+#include "platform/physics/physics_facade.h"
+#include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
 #include "platform/ui/image.h"
 
 namespace game {
@@ -16,14 +22,58 @@ void Check_Cam_Path::Awake() {
 }
 
 void Check_Cam_Path::Start() {
-  if (OpenWithoutLoadingScreen) Enable_Walkthrough();
+  // A run with a loading screen opens the level when that screen closes (Enable_Walkthrough).
+  if (OpenWithoutLoadingScreen && !Engine::Current().FindObjectOfType<Loading_Manager>(true)) OpenLevel(false);
 }
 
-void Check_Cam_Path::Enable_Walkthrough() {
-  if (!CA) return;
+void Check_Cam_Path::Enable_Walkthrough() { OpenLevel(RideWhenHoleHidden); }
+
+void Check_Cam_Path::OpenLevel(bool mayRide) {
+  if (!CA || riding_) return;
   CA->Enable_Fade_In();
   if (CA->iBlack) CA->iBlack->color = CA->ColOpeq;
+  if (mayRide && SA && SA->spline && PlayerPrefs::GetInt(kGameType, 0) == 0) {
+    Transform* hole = Hole_View::FindHole();
+    if (HoleHiddenFromTee(*SA->spline, hole ? hole->position() : SA->spline->GetPoint(1.0f))) {
+      StartRide();
+      return;
+    }
+  }
   CA->Start_Animation();
+}
+
+bool Check_Cam_Path::HoleHiddenFromTee(const Spline& path, const Vector3& hole) {
+  Vector3 tee = path.GetPoint(0.0f);
+  Vector3 eye = tee + Vector3(0, 1.2f, 0);
+  Vector3 flag = hole + Vector3(0, 0.8f, 0);
+  float d = Vec3::Distance(eye, flag);
+  if (d > 0.5f && Physics::Raycast(eye, (flag - eye) / d, d - 0.3f, 1 << kWorldColliderLayer, QueryTriggerInteraction::Ignore))
+    return true;
+  Vector3 away = path.GetPoint(0.05f) - tee, toHole = hole - tee;
+  away.y = toHole.y = 0.0f;
+  if (Vec3::Magnitude(away) < 1e-3f || Vec3::Magnitude(toHole) < 1e-3f) return false;
+  float cosAngle = Vec3::Dot(Vec3::Normalized(away), Vec3::Normalized(toHole));
+  return cosAngle < std::cos(35.0f * 3.14159265f / 180.0f);
+}
+
+void Check_Cam_Path::StartRide() {
+  riding_ = true;
+  ending_ = false;
+  if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
+    cam->transform()->SetParent(transform(), false);
+    cam->transform()->localPosition = RideCameraOffset;
+    cam->transform()->localRotation = Quat::Euler(RideCameraPitch, 0.0f, 0.0f);
+  }
+  float seconds = Mathf::Clamp(SA->spline->length() / RideMetresPerSecond, 3.0f, 8.0f);
+  SA->passedTime = 0.0f;
+  SA->speed = 1.0f / seconds;
+  SA->SetEnabled(true);
+  SetEnabled(true);
+  if (Instantiated_Canvas) Instantiated_Canvas->SetActive(true);
+}
+
+void Check_Cam_Path::Skip() {
+  if (riding_ && !ending_) End_Walkthrough();
 }
 
 void Check_Cam_Path::ApplySpeed(float S) {
@@ -44,6 +94,7 @@ void Check_Cam_Path::FinishWalkthrough() {
   if (Instantiated_Canvas) Instantiated_Canvas->SetActive(false);
   SetEnabled(false);
   if (SA) SA->SetEnabled(false);
+  riding_ = false;
   if (CA) CA->Start_Animation();
 }
 

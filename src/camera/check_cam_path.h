@@ -1,7 +1,10 @@
 // Check_Cam_Path: on the course's camera path object. Enable_Walkthrough (the loading screen
 // closing) opens the level through Camera_Animation; a ride along the path, where a scene leaves
 // the mover on, ends the same way. With no loading screen in the run (a level opened directly),
-// OpenWithoutLoadingScreen has the path open the level on its first frame.
+// OpenWithoutLoadingScreen has the path open the level on its first frame. With RideWhenHoleHidden
+// a single-player course whose hole cannot be seen from the tee, reached through the loading
+// screen, opens with a ride of the main camera along the course path, which a tap on
+// Instantiated_Canvas skips.
 #pragma once
 
 #include "platform/core/core.h"
@@ -19,6 +22,16 @@ class Check_Cam_Path : public qf::Component {
   qf::Ref<qf::GameObject> ButtonForward, ButtonBackward;
   qf::Ref<Camera_Animation> CA;
   bool OpenWithoutLoadingScreen = false;
+  bool RideWhenHoleHidden = false;
+  float RideMetresPerSecond = 7.0f;  // the ride's pace, within 3 to 8 seconds in all
+  qf::Vector3 RideCameraOffset{0.0f, 2.4f, -3.2f};
+  float RideCameraPitch = 18.0f;
+
+  // True when the straight line from the tee to the flag is blocked, or the hole lies well off
+  // the way the path leaves the tee (out of the opening view).
+  static bool HoleHiddenFromTee(const qf::Spline& path, const qf::Vector3& hole);
+  bool riding() const { return riding_; }
+  void Skip();
 
   void Awake() override;
   void Start() override;
@@ -30,7 +43,10 @@ class Check_Cam_Path : public qf::Component {
 
  private:
   void End_Walkthrough();
+  void StartRide();
+  void OpenLevel(bool mayRide);
   bool ending_ = false;
+  bool riding_ = false;
 };
 
 }  // namespace game

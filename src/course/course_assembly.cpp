@@ -20,6 +20,12 @@ namespace game {
 
 std::string PathNodeName(int i) { return (i < 10 ? "00" : "0") + std::to_string(i); }
 
+uint32_t CourseSeed(const std::string& courseName, int pieceIndex) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (unsigned char ch : courseName + "#" + std::to_string(pieceIndex)) h = (h ^ ch) * 16777619u;
+  return h;
+}
+
 namespace {
 
 float Num(const nlohmann::json& v, const char* key, float fallback) {
@@ -73,7 +79,8 @@ qf::GameObject* BuildCourse(const CourseData& course, std::string* error) {
     root = qf::GameObject::Create(course.name);
     auto* td = root->AddComponent<Track_Data>();
     td->LD = course.details;
-    for (const CoursePiece& p : course.pieces) {
+    for (size_t index = 0; index < course.pieces.size(); ++index) {
+      const CoursePiece& p = course.pieces[index];
       qf::Template t = qf::Resources::Load(p.templateName);
       qf::GameObject* go = t ? qf::Instantiate(t, p.position, qf::Quat::Euler(p.rotation), root->transform()) : nullptr;
       if (!go) {
@@ -82,6 +89,9 @@ qf::GameObject* BuildCourse(const CourseData& course, std::string* error) {
       }
       go->SetName(p.name);
       ApplyPieceValues(go, p.values);
+      // Every random choice of a course comes from the course itself.
+      uint32_t seed = CourseSeed(course.name, static_cast<int>(index));
+      for (auto* r : go->GetComponentsInChildren<Rotating_Obstacle>(true)) r->Seed = seed++;
     }
     // Walkthrough path: parent above the first node, nodes at their stored places.
     qf::GameObject* path = qf::GameObject::Create("_WalkthroughPath_" + course.name.substr(course.name.rfind('_') + 1),

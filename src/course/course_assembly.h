@@ -4,6 +4,7 @@
 // multiplayer courses, the two coin slots. Courses are also registered as templates by name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "course/course_file.h"
@@ -20,6 +21,8 @@ qf::GameObject* LoadCourse(const std::string& resourceName, std::string* error =
 bool RegisterCourseTemplate(const std::string& resourceName);
 // Sets a piece's per-piece values on its obstacle components (names as in PieceInfo::values).
 void ApplyPieceValues(qf::GameObject* piece, const nlohmann::json& values);
+// The seed of the random choices of piece pieceIndex of a course (the same on every run).
+uint32_t CourseSeed(const std::string& courseName, int pieceIndex);
 // The number of the node-naming rule: "000" ... "009", "010" ... "099", "0100" ...
 std::string PathNodeName(int index);
 

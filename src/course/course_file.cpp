@@ -8,6 +8,7 @@
 
 #include "course/piece_catalog.h"
 #include "platform/core/application.h"
+#include "platform/core/json_text.h"
 
 namespace game {
 
@@ -34,24 +35,46 @@ const json& Need(const json& obj, const char* key, const std::string& at) {
   return *it;
 }
 
-qf::Vector3 Vec(const json& j, const std::string& field) {
+std::string RangeText(double lo, double hi) {
+  auto t = [](double d) {
+    std::string s = json(d).dump();
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    return s;
+  };
+  return t(lo) + " and " + t(hi);
+}
+
+// A number in [lo, hi] (NaN and infinities never are).
+double Number(const json& j, const std::string& field, double lo, double hi) {
+  if (!j.is_number()) Fail(field, "expected a number");
+  double d = j.get<double>();
+  if (!(d >= lo && d <= hi)) Fail(field, "must be between " + RangeText(lo, hi));
+  return d;
+}
+
+qf::Vector3 Vec(const json& j, const std::string& field, double limit) {
   if (!j.is_array() || j.size() != 3) Fail(field, "expected an array of 3 numbers");
   qf::Vector3 v;
   for (int i = 0; i < 3; ++i) {
     if (!j[i].is_number()) Fail(field, "expected an array of 3 numbers");
     double d = j[i].get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 1e5) Fail(field, "number out of range");
+    if (!(std::fabs(d) <= limit)) Fail(field, "numbers must be between " + RangeText(-limit, limit));
     v[i] = static_cast<float>(d);
   }
   return v;
 }
 
-int PositiveInt(const json& j, const std::string& field, int max) {
+// A whole number in [lo, hi], read exactly (4294967297 is not 1, 2.0 is not a whole number).
+long long Whole(const json& j, const std::string& field, long long lo, long long hi) {
   if (!j.is_number_integer()) Fail(field, "expected a whole number");
-  long long v = j.get<long long>();
-  if (v < 1 || v > max) Fail(field, "must be between 1 and " + std::to_string(max));
-  return static_cast<int>(v);
+  bool inRange = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(hi) &&
+                                              (lo <= 0 || j.get<unsigned long long>() >= static_cast<unsigned long long>(lo))
+                                        : j.get<long long>() >= lo && j.get<long long>() <= hi;
+  if (!inRange) Fail(field, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+  return j.get<long long>();
 }
+
+int PositiveInt(const json& j, const std::string& field, int max) { return static_cast<int>(Whole(j, field, 1, max)); }
 
 std::string Str(const json& j, const std::string& field) {
   if (!j.is_string() || j.get<std::string>().empty()) Fail(field, "expected a non-empty text");
@@ -63,7 +86,9 @@ void Validate(const json& root, CourseData& c) {
   if (Str(Need(root, "format", ""), "format") != kCourseFormatName) Fail("format", "not a course file");
   const json& ver = Need(root, "version", "");
   if (!ver.is_number_integer()) Fail("version", "expected a whole number");
-  if (ver.get<int>() < 1 || ver.get<int>() > kCourseFormatVersion)
+  if ((ver.is_number_unsigned() ? ver.get<unsigned long long>() > static_cast<unsigned long long>(kCourseFormatVersion)
+                                : ver.get<long long>() > kCourseFormatVersion) ||
+      (!ver.is_number_unsigned() && ver.get<long long>() < 1) || (ver.is_number_unsigned() && ver.get<unsigned long long>() < 1))
     Fail("version", "unsupported version " + ver.dump() + " (this game reads up to " +
                         std::to_string(kCourseFormatVersion) + ")");
   c.name = Str(Need(root, "name", ""), "name");
@@ -75,7 +100,8 @@ void Validate(const json& root, CourseData& c) {
   c.details.Max_Time = PositiveInt(Need(ld, "Max_Time", "Level_Details"), "Level_Details.Max_Time", 3600);
 
   const json& pieces = Need(root, "pieces", "");
-  if (!pieces.is_array() || pieces.size() < 3) Fail("pieces", "expected an array of at least 3 pieces");
+  if (!pieces.is_array() || pieces.size() < 3 || pieces.size() > kMaxCoursePieces)
+    Fail("pieces", "expected an array of 3 to " + std::to_string(kMaxCoursePieces) + " pieces");
   for (size_t i = 0; i < pieces.size(); ++i) {
     std::string at = "pieces[" + std::to_string(i) + "]";
     const json& p = pieces[i];
@@ -90,30 +116,34 @@ void Validate(const json& root, CourseData& c) {
                                     : (want == PieceRole::End ? "the last piece must be an end piece"
                                                               : "start and end pieces only at the ends"));
     piece.name = p.contains("name") ? Str(p["name"], at + ".name") : piece.templateName;
-    piece.position = Vec(Need(p, "position", at), at + ".position");
-    piece.rotation = p.contains("rotation") ? Vec(p["rotation"], at + ".rotation") : qf::Vector3(0.0f);
+    piece.position = Vec(Need(p, "position", at), at + ".position", kCourseExtent);
+    piece.rotation = p.contains("rotation") ? Vec(p["rotation"], at + ".rotation", 720.0) : qf::Vector3(0.0f);
     if (p.contains("values")) {
       const json& v = p["values"];
       if (!v.is_object()) Fail(at + ".values", "expected an object");
       for (auto it = v.begin(); it != v.end(); ++it) {
         std::string f = at + ".values." + it.key();
-        bool known = false;
-        for (const std::string& n : info->values) known |= n == it.key();
-        if (!known) Fail(f, "not a value of " + piece.templateName);
-        if (!it->is_number() || !std::isfinite(it->get<double>())) Fail(f, "expected a number");
+        const PieceValue* spec = nullptr;
+        for (const PieceValue& pv : info->values)
+          if (pv.name == it.key()) spec = &pv;
+        if (!spec) Fail(f, "not a value of " + piece.templateName);
+        double d = Number(*it, f, spec->min, spec->max);
+        if (spec->whole && d != std::floor(d)) Fail(f, "expected a whole number");
       }
+      if (v.contains("SpeedMin") && v.contains("SpeedMax") && v["SpeedMin"].get<double>() > v["SpeedMax"].get<double>())
+        Fail(at + ".values.SpeedMin", "must not be above SpeedMax");
       piece.values = v;
     }
     c.pieces.push_back(std::move(piece));
   }
 
   const json& path = Need(root, "path", "");
-  if (!path.is_array() || path.empty()) Fail("path", "expected an array of node positions");
-  for (size_t i = 0; i < path.size(); ++i) c.path.push_back(Vec(path[i], "path[" + std::to_string(i) + "]"));
+  if (!path.is_array() || path.empty() || path.size() > kMaxPathNodes)
+    Fail("path", "expected an array of 1 to " + std::to_string(kMaxPathNodes) + " node positions");
+  for (size_t i = 0; i < path.size(); ++i)
+    c.path.push_back(Vec(path[i], "path[" + std::to_string(i) + "]", kCourseExtent));
 
-  const json& fall = Need(root, "fall_height", "");
-  if (!fall.is_number() || !std::isfinite(fall.get<double>())) Fail("fall_height", "expected a number");
-  c.fallHeight = fall.get<float>();
+  c.fallHeight = static_cast<float>(Number(Need(root, "fall_height", ""), "fall_height", -kMaxFallDepth, kCourseExtent));
   for (size_t i = 0; i < c.pieces.size(); ++i)
     if (c.pieces[i].position.y <= c.fallHeight)
       Fail("fall_height", "must lie below every piece (pieces[" + std::to_string(i) + "] is at or below it)");
@@ -121,7 +151,7 @@ void Validate(const json& root, CourseData& c) {
   if (c.multiplayer()) {
     const json& coins = Need(root, "coins", "");
     if (!coins.is_array() || coins.size() != 2) Fail("coins", "expected the 2 coin slots");
-    for (size_t i = 0; i < 2; ++i) c.coins.push_back(Vec(coins[i], "coins[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < 2; ++i) c.coins.push_back(Vec(coins[i], "coins[" + std::to_string(i) + "]", kCourseExtent));
   } else if (root.contains("coins")) {
     Fail("coins", "only multiplayer courses carry coins");
   }
@@ -172,9 +202,10 @@ std::string CompactArrays(const std::string& s) {
 }  // namespace
 
 bool ParseCourse(const std::string& text, const std::string& label, CourseData* out, std::string* error) {
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) {
-    if (error) *error = label + ": not valid JSON";
+  json root;
+  std::string why;
+  if (!qf::ParseJsonText(text, &root, &why)) {
+    if (error) *error = label + ": " + why;
     return false;
   }
   CourseData c;

@@ -8,7 +8,8 @@
 //     "fall_height": -3.0,                y of the "Fall_Detector" object
 //     "coins": [ [x, y, z], [x, y, z] ] } multiplayer courses only: the two coin slots
 //
-// Parsing validates everything; a bad file gives one error naming the file and the field.
+// Parsing validates everything: every number has a range (piece values: PieceInfo::values), and a
+// bad file gives one error naming the file, the field and what is wrong with it.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,12 @@ namespace game {
 
 inline constexpr int kCourseFormatVersion = 1;
 inline constexpr const char* kCourseFormatName = "quillfen-course";
+// Limits the validator holds every course to (shipped courses stay far inside them): pieces per
+// course, walkthrough nodes, how far from the origin anything may be, how deep the fall height.
+inline constexpr size_t kMaxCoursePieces = 64;
+inline constexpr size_t kMaxPathNodes = 512;
+inline constexpr double kCourseExtent = 2000.0;
+inline constexpr double kMaxFallDepth = 100.0;
 
 struct CoursePiece {
   std::string templateName;

@@ -73,6 +73,15 @@ inline constexpr const char* CoinSlot1 = "CoinSlot_1";
 
 enum class PieceRole { Start, Middle, End };
 
+// A per-piece value a course file may set, with the range the course validator accepts. The
+// ranges are wide for design but keep every moving part within what the physics and the timers
+// handle (nothing driven past its own length in one step, no timer faster than a frame).
+struct PieceValue {
+  std::string name;
+  double min, max;
+  bool whole = false;  // whole numbers only
+};
+
 struct PieceInfo {
   const char* name;
   PieceRole role;
@@ -81,7 +90,7 @@ struct PieceInfo {
   float exitYaw;                           // yaw of Ends[0] in degrees (+90 = turned right)
   int difficulty;                          // 0 plain lane ... 5 hardest obstacle
   const char* feature;                     // obstacle or device introduced ("" for plain lane)
-  std::vector<std::string> values;         // per-piece values a course file may set
+  std::vector<PieceValue> values;          // per-piece values a course file may set
 };
 
 // Every piece, start and end pieces included, in a stable order.

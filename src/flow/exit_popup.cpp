@@ -1,17 +1,9 @@
 #include "flow/exit_popup.h"
 
-#include "platform/input/input.h"
 #include "settings/settings_canvas.h"
 
 namespace game {
 using namespace qf;
-
-void Exit_Popup::Update() {
-  if (!Input::GetKeyDown(KeyCode::Escape)) return;
-  if (Settings && Settings->isOpen()) return;
-  if (isOpen()) OnNo();
-  else Show();
-}
 
 void Exit_Popup::Show() {
   if (Popup) Popup->SetActive(true);

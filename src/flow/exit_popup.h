@@ -1,6 +1,5 @@
-// Exit_Popup: the menu's quit confirmation. Escape (the Android back key) or the exit button
-// opens it; escape again or "no" closes it, "yes" quits. While the settings screen is open over
-// the menu, escape belongs to it (it closes on release) and the popup stays shut.
+// Exit_Popup: the menu's quit confirmation. The back key with nothing else open (Back_Key) or the
+// exit button opens it; the back key again or "no" closes it, "yes" quits.
 #pragma once
 
 #include "flow/main_menu_ui.h"
@@ -15,7 +14,6 @@ class Exit_Popup : public qf::Component {
   qf::Ref<qf::GameObject> Popup;
   qf::Ref<SettingsCanvas> Settings;
 
-  void Update() override;
   void Show();
   void OnYes();
   void OnNo();

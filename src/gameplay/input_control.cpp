@@ -1,5 +1,6 @@
 #include "gameplay/input_control.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camera/blocking_prevention.h"
@@ -141,10 +142,17 @@ void Input_Control::Aim(float dt) {
       p = Mathf::MoveTowardsAngle(p, UpAngle, UpSpeed * dt);
     else if (isDown)
       p = Mathf::MoveTowardsAngle(p, -UpAngle, UpSpeed * dt);
-    if (isRight)
-      y += Rotation_Sensitivity * dt;
-    else if (isLeft)
-      y -= Rotation_Sensitivity * dt;
+    if (isRight || isLeft) {
+      // A hitch of the frame rate while a finger taps must not count as holding the button.
+      turnHeld_ += std::min(dt, 0.05f);
+      float held = turnHeld_ - TurnHoldDelay;
+      if (held > 0.0f) {
+        float rate = Rotation_Sensitivity * Mathf::Clamp(TurnStartFraction + held / TurnRampTime, 0.0f, 1.0f);
+        y += (isRight ? rate : -rate) * dt;
+      }
+    } else {
+      turnHeld_ = 0.0f;
+    }
   } else if (isSwipeArea) {
     int count = Input::touchCount();
     int index = count >= SwipeTouchCount ? SwipeTouchCount - 1 : SwipeTouchCount - 2;
@@ -197,6 +205,23 @@ void Input_Control::TouchAreaOut() {
   if (PlayerPrefs::GetInt(kInputType, 0) != 1) return;
   isSwipeArea = false;
   SwipeCurrentPos = SwipeTargetPos = SwipeStartPos;
+}
+
+void Input_Control::TapTurn(float direction) {
+  turnHeld_ = 0.0f;
+  if (inputType != Input_Type::Buttons || !Ball || !BallR || !Ball_Follower) return;
+  Vector3 e = Ball_Follower->eulerAngles();
+  Ball_Follower->SetEulerAngles(Vector3(e.x, e.y + direction * TapTurnDegrees, e.z));
+}
+
+void Input_Control::RightPressed() {
+  isRight = true;
+  TapTurn(1.0f);
+}
+void Input_Control::LeftPressed() {
+  // Right wins while both are held, as in the per-frame turn.
+  isLeft = true;
+  if (!isRight) TapTurn(-1.0f);
 }
 
 void Input_Control::RightReleased() {
@@ -279,6 +304,8 @@ void Input_Control::Shoot_Ball() {
 
   SetArrowAlpha(0.0f);
   ShowText = false;
+  // The extra-shots offer belongs to the rest it was made at: a strike declines it.
+  if (ExtraShotsPrompt) ExtraShotsPrompt->SetActive(false);
 
   if (hitSound_) {
     hitSound_->SetVolume(PlayerPrefs::GetFloat(kAudioVolume, 0.0f));

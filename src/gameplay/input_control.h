@@ -117,10 +117,16 @@ class Input_Control : public qf::Component {
   void Update() override;
 
   // Bound to on-screen controls.
-  void RightPressed() { isRight = true; }
+  // A press of a turn button turns by TapTurnDegrees at once; held past TurnHoldDelay the
+  // turn speeds up from a slow start to Rotation_Sensitivity degrees per second over TurnRampTime.
+  void RightPressed();
   void RightReleased();
-  void LeftPressed() { isLeft = true; }
+  void LeftPressed();
   void LeftReleased();
+  float TapTurnDegrees = 0.75f;
+  float TurnHoldDelay = 0.15f;
+  float TurnRampTime = 0.8f;
+  float TurnStartFraction = 0.25f;
   void MakeUp_True() { isUp = true; }
   void MakeUp_False();
   void MakeDown_True() { isDown = true; }
@@ -157,6 +163,8 @@ class Input_Control : public qf::Component {
 
  private:
   void Aim(float dt);
+  void TapTurn(float direction);
+  float turnHeld_ = 0.0f;  // seconds a turn button has been held
   void Shoot_Ball();
   void EndOfShotCheck();
   void SetSlidersLive(bool live);

@@ -62,6 +62,8 @@ constexpr const char* kInstructionsSwipeH = "Instructions_SwipeH";
 constexpr const char* kInstructionsButtonsV = "Instructions_ButtonsV";
 constexpr const char* kInstructionsButtonsH = "Instructions_ButtonsH";
 constexpr const char* kInstructionsShoot = "Instructions_Shoot";
+// Levels in which the strike hint has been shown up to their first strike (it stops at 3).
+constexpr const char* kStrikeHintLevels = "StrikeHint_Levels";
 constexpr const char* kFirstControls = "FirstControls";
 constexpr const char* kPowerUpInstructions = "PowerUpInstructions";
 

@@ -10,9 +10,12 @@
 #include "camera/blocking_properties.h"
 #include "camera/camera_animation.h"
 #include "camera/check_cam_path.h"
+#include "camera/hole_view.h"
+#include "camera/hud_flag_clearance.h"
 #include "course/course_units.h"
 #include "course/enable_track.h"
 #include "course/instantiate_environment.h"
+#include "flow/back_key.h"
 #include "flow/ui_manager.h"
 #include "gameplay/ball_container.h"
 #include "gameplay/ball_template.h"
@@ -39,7 +42,9 @@
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
 #include "rewards/ad_rewarded.h"
+#include "rewards/video_ad_for_extra_shots.h"
 #include "tutorial/instruction_manager.h"
+#include "tutorial/strike_hint.h"
 
 namespace game {
 using namespace qf;
@@ -218,6 +223,8 @@ struct Hud {
   Text* level = nullptr;
   Text* zoom = nullptr;
   Button* zoomButton = nullptr;
+  Button* viewHole = nullptr;
+  std::vector<CanvasGroup*> pillGroups;
   Button* turnLeft = nullptr;
   Button* turnRight = nullptr;
   Button* tiltUp = nullptr;
@@ -225,6 +232,9 @@ struct Hud {
   GameObject* powerParent = nullptr;
   Image* powerGauge = nullptr;
   GameObject* extraShots = nullptr;
+  Button* extraShotsWatch = nullptr;
+  GameObject* strikeHint = nullptr;
+  Text* extraShotsNote = nullptr;
   GameObject* completed = nullptr;
   GameObject* failed = nullptr;
   Text* completedTitle = nullptr;
@@ -254,6 +264,10 @@ std::string Tr(int id, const char* english) {
 
 // Above every layer the tips rearrange (the swipe area goes up to 4 while a swipe tip shows).
 constexpr int kTipButtonOrder = 5;
+// The offer of extra shots: over the controls and the tips, under the result screens.
+constexpr int kOfferOrder = 6;
+// The ride's skip area: over the play screen, under the opening's black fade.
+constexpr int kRideSkipOrder = 19;
 
 Canvas* SubCanvas(GameObject* go, int order) {
   Canvas* c = go->AddComponent<Canvas>();
@@ -353,6 +367,16 @@ Button* RoundButton(const std::string& name, Transform* parent, const std::strin
   return b;
 }
 
+// A round button with an arrowhead picture pointing at `degrees` (0 right, 90 up).
+Button* ArrowButton(const std::string& name, Transform* parent, float degrees, Vector2 anchor, Vector2 pos, float size) {
+  Button* b = RoundButton(name, parent, "", anchor, pos, size);
+  if (Text* t = b->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
+  Image* arrow = UiFactory::CreateImage("Arrow", b->transform(), UiSprites::Arrow(size * 0.42f, degrees), UiTheme::TextLight());
+  arrow->rectTransform()->Place({0.5f, 0.5f}, {0, 0}, {size * 0.42f, size * 0.42f});
+  arrow->raycastTarget = false;
+  return b;
+}
+
 GameObject* ResultPanel(Transform* parent, const std::string& name, const std::string& title, Color titleColor, Text** titleText,
                         Text** line1, Text** line2, Text** line3) {
   RectTransform* dim = UiFactory::CreateRect(name, parent);
@@ -398,6 +422,17 @@ Hud BuildHud() {
   h.shots = Pill("Shots", inGame->transform(), {0.0f, 1.0f}, {400, -44}, {330, 56}, 28);
   h.zoomButton = RoundButton("Zoom", inGame->transform(), "x1", {1.0f, 1.0f}, {-60, -52}, 80);
   h.zoom = h.zoomButton->GetComponentInChildren<Text>();
+  // Hold to look at the hole: a flag on a pole.
+  h.viewHole = RoundButton("View_Hole", inGame->transform(), "", {1.0f, 1.0f}, {-60, -150}, 80);
+  if (Text* t = h.viewHole->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
+  Image* pole = UiFactory::CreateImage("Pole", h.viewHole->transform(), nullptr, UiTheme::TextLight());
+  pole->rectTransform()->Place({0.5f, 0.5f}, {-10, -2}, {4, 40});
+  pole->raycastTarget = false;
+  Image* cloth = UiFactory::CreateImage("Cloth", h.viewHole->transform(), UiSprites::Arrow(24, 0.0f), UiTheme::Danger());
+  cloth->rectTransform()->Place({0.5f, 0.5f}, {2, 10}, {24, 24});
+  cloth->raycastTarget = false;
+  for (Text* pill : {h.level, h.shots})
+    h.pillGroups.push_back(pill->transform()->parent()->gameObject()->AddComponent<CanvasGroup>());
 
   // Aiming aids: power sliders, turn and tilt buttons.
   RectTransform* gizmos = UiFactory::CreateRect("Panel_Gizmos", root);
@@ -413,18 +448,19 @@ Hud BuildHud() {
   bh->Stretch();
   h.buttonsH = bh->gameObject();
   h.buttonsHCanvas = SubCanvas(bh->gameObject(), 2);
-  h.turnLeft = RoundButton("Turn_Left", bh->transform(), "<", {0.5f, 0.0f}, {-190, 80}, 104);
-  h.turnRight = RoundButton("Turn_Right", bh->transform(), ">", {0.5f, 0.0f}, {190, 80}, 104);
+  h.turnLeft = ArrowButton("Turn_Left", bh->transform(), 180.0f, {0.5f, 0.0f}, {-190, 80}, 104);
+  h.turnRight = ArrowButton("Turn_Right", bh->transform(), 0.0f, {0.5f, 0.0f}, {190, 80}, 104);
   RectTransform* bv = UiFactory::CreateRect("Buttons_Vertical", gizmos->transform());
   bv->Stretch();
   h.buttonsV = bv->gameObject();
   h.buttonsVCanvas = SubCanvas(bv->gameObject(), 2);
-  h.tiltUp = RoundButton("Tilt_Up", bv->transform(), "^", {0.5f, 0.0f}, {0, 146}, 84);
-  h.tiltDown = RoundButton("Tilt_Down", bv->transform(), "v", {0.5f, 0.0f}, {0, 52}, 84);
+  h.tiltUp = ArrowButton("Tilt_Up", bv->transform(), 90.0f, {0.5f, 0.0f}, {0, 146}, 84);
+  h.tiltDown = ArrowButton("Tilt_Down", bv->transform(), -90.0f, {0.5f, 0.0f}, {0, 52}, 84);
 
   // How to strike, for whoever has not found it yet.
   RectTransform* hint = UiFactory::CreatePanel("Strike_Hint", gizmos->transform(), Color(0.06f, 0.1f, 0.18f, 0.55f), 20, false);
-  hint->Place({0.0f, 0.0f}, {300, 40}, {520, 44});
+  // Above the turn and tilt buttons, clear of both power sliders.
+  hint->Place({0.5f, 0.0f}, {0, 206}, {560, 44});
   Text* ht = UiFactory::CreateText("Text", hint->transform(), Tr(144, "Pull the power slider and let go to strike the ball."), 22, UiTheme::TextLight(),
                                    TextAnchor::MiddleCenter, true);
   ht->rectTransform()->Stretch(10, 2, 10, 2);
@@ -432,6 +468,8 @@ Hud BuildHud() {
   ht->resizeTextForBestFit = true;
   ht->resizeTextMinSize = 12;
   ht->resizeTextMaxSize = ht->fontSize;
+
+  h.strikeHint = hint->gameObject();
 
   RectTransform* tray = UiFactory::CreateRect("Powerups", gizmos->transform());
   tray->Stretch();
@@ -445,14 +483,31 @@ Hud BuildHud() {
   h.powerGauge->rectTransform()->Stretch();
   h.powerGauge->fillAmount = 0.0f;
 
-  // The offer of extra shots.
+  // The offer of extra shots: its own layer above the controls and the tips, in the upper half
+  // of the screen so the ball and the aim arrow stay in sight.
   RectTransform* offer = UiFactory::CreatePanel("ExtraShotsPrompt", root, UiTheme::Panel(), UiTheme::kPanelRadius, true);
-  offer->Place({0.5f, 0.5f}, {0, 40}, {520, 220});
-  Text* ot = UiFactory::CreateText("Text", offer->transform(), Tr(153, "Only 2 shots left!") + "\n" + Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize,
-                                   UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
-  ot->rectTransform()->Place({0.5f, 1.0f}, {0, -70}, {480, 100});
+  offer->Place({0.5f, 0.5f}, {0, 150}, {600, 200});
+  SubCanvas(offer->gameObject(), kOfferOrder);
+  auto fitted = [&](const char* name, const std::string& text, int size, Color colour, float top, float height) {
+    Text* t = UiFactory::CreateText(name, offer->transform(), text, size, colour, TextAnchor::MiddleCenter, true);
+    t->rectTransform()->Place({0.5f, 1.0f}, {0, top}, {560, height});
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 14;
+    t->resizeTextMaxSize = size;
+    return t;
+  };
+  fitted("Title", Tr(153, "Only 2 shots left!"), UiTheme::kBodySize + 6, UiTheme::Gold(), -12, 44);
+  h.extraShotsNote = fitted("Text", Tr(154, "Watch a video for 3 extra shots?"), UiTheme::kBodySize, UiTheme::TextLight(), -58, 64);
+  h.extraShotsWatch = UiFactory::CreateButton("Watch", offer->transform(), Tr(177, "Watch Video"), UiTheme::Accent());
+  h.extraShotsWatch->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-140, 14}, {250, 58});
   Button* close = UiFactory::CreateButton("Close", offer->transform(), Tr(216, "No thanks"), UiTheme::Secondary());
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0, 52}, {220, 64});
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {140, 14}, {250, 58});
+  for (Button* b : {h.extraShotsWatch, close})
+    if (Text* t = b->GetComponentInChildren<Text>()) {
+      t->resizeTextForBestFit = true;
+      t->resizeTextMinSize = 14;
+      t->resizeTextMaxSize = t->fontSize;
+    }
   GameObject* offerGo = offer->gameObject();
   close->onClick.AddListener([ref = Ref<GameObject>(offerGo)] {
     if (ref) ref->SetActive(false);
@@ -523,6 +578,46 @@ void SetupLook() {
   auto* light = sun->AddComponent<Light>();
   light->color = Color::Hex(0xFFF1DC);
   light->intensity = 1.05f;
+}
+
+// Over the ride along the course path: a tap anywhere skips it.
+GameObject* BuildRideSkip(Check_Cam_Path* ride) {
+  Canvas* canvas = UiFactory::CreateCanvas("Canvas_Ride", kRideSkipOrder);
+  RectTransform* area = UiFactory::CreateRect("Skip", canvas->transform());
+  area->Stretch();
+  area->gameObject()->AddComponent<Image>()->color = Color::Clear();
+  Button* skip = area->gameObject()->AddComponent<Button>();
+  skip->transition = Selectable::Transition::None;
+  skip->onClick.AddListener([r = Ref<Check_Cam_Path>(ride)] { if (r) r->Skip(); });
+  RectTransform* pill = UiFactory::CreatePanel("Label", area->transform(), UiTheme::Panel(), 24, false);
+  pill->Place({0.5f, 0.0f}, {0, 40}, {300, 48});
+  Text* t = UiFactory::CreateText("Text", pill->transform(), Tr(253, "Tap to skip"), 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  t->rectTransform()->Stretch(10, 2, 10, 2);
+  t->resizeTextForBestFit = true;
+  t->resizeTextMinSize = 12;
+  t->resizeTextMaxSize = 24;
+  t->raycastTarget = false;
+  for (Image* img : pill->gameObject()->GetComponentsInChildren<Image>(true)) img->raycastTarget = false;
+  return canvas->gameObject();
+}
+
+// The back key in a course: the popup opened last closes first (the pause menu resumes); with
+// none open it pauses the running level, or leaves for the menu from a result screen.
+void WireBackKey(GameObject* camUi, UI_Manager* um, Input_Control* ic, GameObject* offer) {
+  Ref<UI_Manager> m(um);
+  Back_Key::Make(um->Panel_Pause.get(), [m] { if (m) m->On_Click_Resume(); });
+  Back_Key::Make(um->PauseMenu_MP.get(), [m] { if (m) m->On_Click_Resume(); });
+  Back_Key::Make(um->PopupNotCoins.get());
+  Back_Key::Make(um->PoupRateUs.get(), [m] { if (m) m->OnRateUS_NotNow(); });
+  Back_Key::Make(offer);
+  auto* backKey = camUi->AddComponent<Back_Key>();
+  backKey->RootAction = [m, c = Ref<Input_Control>(ic)] {
+    if (!m) return;
+    bool ended = (m->Panel_Level_Completed && m->Panel_Level_Completed->activeInHierarchy()) ||
+                 (m->Panel_Level_Failed && m->Panel_Level_Failed->activeInHierarchy());
+    if (ended) m->On_Click_Main_Menu();
+    else if (m->ScreenType == UI_Manager::Screen_Type::GamePlay && !(c && c->IsCompleted)) m->On_Click_Pause();
+  };
 }
 
 }  // namespace
@@ -615,6 +710,14 @@ void BuildCourseScene() {
   ic->SwipeArea = hud.swipeArea;
   ic->ArrowGismoz = rig.arrow;
   ic->ExtraShotsPrompt = hud.extraShots;
+  auto* watch = hud.extraShotsWatch->gameObject()->AddComponent<VideoAd_For_ExtraShots>();
+  watch->UM = um;
+  watch->Popup = hud.extraShots;
+  watch->Note = hud.extraShotsNote;
+  watch->NotReadyText = Tr(180, "The video is not ready yet. Please try again in a moment.");
+  hud.extraShotsWatch->onClick.AddListener([ref = Ref<VideoAd_For_ExtraShots>(watch)] {
+    if (ref) ref->ShowVideoAd();
+  });
   ic->BPr = rig.seeThrough;
   ic->SliderLeft = hud.sliderLeft;
   ic->SliderRight = hud.sliderRight;
@@ -696,6 +799,7 @@ void BuildCourseScene() {
   um->PSI = psi;
   um->PLI = pli;
   BuildCourseScreens(um);
+  WireBackKey(camUi, um, ic, hud.extraShots);
   BuildCoursePowerups(um, hud.powerups->transform(), pli, pji, psi);
 
   // Instructions.
@@ -730,6 +834,20 @@ void BuildCourseScene() {
   bindTip(hud.tipButtonsHOk, &Instruction_Manager::OnClick_HorizontalButtons);
   bindTip(hud.tipButtonsVOk, &Instruction_Manager::OnClick_VerticalButtons);
 
+  auto* holeView = camUi->AddComponent<Hole_View>();
+  holeView->Cam = camGo->transform();
+  holeView->IC = ic;
+  Ref<Hole_View> hv(holeView);
+  hud.viewHole->onPointerDown.AddListener([hv] { if (hv) hv->Press(); });
+  hud.viewHole->onPointerUp.AddListener([hv] { if (hv) hv->Release(); });
+  auto* clearance = hud.inGame->AddComponent<Hud_Flag_Clearance>();
+  for (CanvasGroup* g : hud.pillGroups) clearance->Pills.push_back(g);
+
+  auto* strikeHint = camUi->AddComponent<Strike_Hint>();
+  strikeHint->IC = ic;
+  strikeHint->IM = im;
+  strikeHint->Hint = hud.strikeHint;
+
   // The level opening.
   ca->Arrow = rig.arrow->gameObject();
   ca->BPr = rig.seeThrough;
@@ -745,6 +863,8 @@ void BuildCourseScene() {
   ccp->Cam_UI = camUi;
   ccp->CA = ca;
   ccp->OpenWithoutLoadingScreen = true;
+  ccp->RideWhenHoleHidden = true;
+  ccp->Instantiated_Canvas = BuildRideSkip(ccp);
 
   // The ball is made last, once everything it is wired to exists.
   GameObject* container = GameObject::Create("Ball_Container");

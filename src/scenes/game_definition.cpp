@@ -1,7 +1,11 @@
 #include "scenes/game_definition.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <regex>
 
+#include "course/course_file.h"
 #include "platform/audio/synth/synth.h"
 #include "platform/core/core.h"
 #include "platform/prefs/player_prefs.h"
@@ -22,6 +26,29 @@
 namespace game {
 using qf::OptionSpec;
 
+namespace {
+
+// "levels 1 to 60 are installed": the single-player courses present, for the error line.
+std::string InstalledLevelsText() {
+  static const std::regex pattern(R"(Track_(\d{1,6})\.json)");
+  int lo = 0, hi = 0, count = 0;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(qf::Application::assetDir() + "/courses", ec)) {
+    std::smatch m;
+    std::string name = e.path().filename().string();
+    if (!std::regex_match(name, m, pattern)) continue;
+    int n = std::stoi(m[1]);
+    lo = count == 0 ? n : std::min(lo, n);
+    hi = count == 0 ? n : std::max(hi, n);
+    ++count;
+  }
+  if (count == 0) return "no courses are installed";
+  if (count == hi - lo + 1) return "levels " + std::to_string(lo) + " to " + std::to_string(hi) + " are installed";
+  return std::to_string(count) + " levels between " + std::to_string(lo) + " and " + std::to_string(hi) + " are installed";
+}
+
+}  // namespace
+
 qf::GameDefinition MakeGameDefinition() {
   qf::GameDefinition def;
   def.program = "quillfen";
@@ -40,6 +67,10 @@ qf::GameDefinition MakeGameDefinition() {
   for (auto& o : FlowOptions()) def.options.push_back(o);
   def.check = [](const qf::CommandLine& cl) { return CheckFlows(cl); };
   def.setup = [](qf::Engine& engine, const qf::CommandLine& cl, std::string* error) {
+    if (cl.Has("level") && !std::filesystem::exists(CoursePath("Track_" + std::to_string(cl.Int("level"))))) {
+      *error = "there is no level " + std::to_string(cl.Int("level")) + " (" + InstalledLevelsText() + ")";
+      return false;
+    }
     if (!SetUpFlows(engine, cl)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
     if (auto* render = engine.GetSystem<qf::RenderSystem>())

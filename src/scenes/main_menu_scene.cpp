@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/back_key.h"
 #include "flow/button_blink.h"
 #include "flow/daily_reward_art.h"
 #include "flow/daily_reward_builder.h"
@@ -484,6 +485,17 @@ void BuildMainMenuScene() {
   ok->onClick.AddListener([t] { if (t) t->ClosePopups(); });
   yes->onClick.AddListener([x] { if (x) x->OnYes(); });
   no->onClick.AddListener([x] { if (x) x->OnNo(); });
+
+  // The back key: the popup opened last closes first; with none open the level list goes back
+  // to the menu and the menu asks whether to quit.
+  Back_Key::Make(purchase, [t] { if (t) t->ClosePopups(); });
+  Back_Key::Make(poor, [t] { if (t) t->ClosePopups(); });
+  Back_Key::Make(quit, [x] { if (x) x->OnNo(); });
+  auto* backKey = cam->AddComponent<Back_Key>();
+  backKey->RootAction = [m, x] {
+    if (m && m->Panel_Level_Selection && m->Panel_Level_Selection->activeInHierarchy()) m->On_Main_Menu_Clicked();
+    else if (x) x->Show();
+  };
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "services/reminder_texts.h"
 #include "services/update_checker.h"
 
+#include "flow/data_lock_notice.h"
 #include "flow/go_to_main_menu.h"
 #include "flow/instantiate_music.h"
 #include "flow/loading_circle.h"
@@ -138,6 +139,7 @@ void BuildStartupScene() {
   GameObject* cam = scene_kit::CreateSceneCamera(LevelType::Level_Type::Splash, Music_Manager::Scene_Type::Menu);
   cam->AddComponent<NeverSleepScript>();
   cam->AddComponent<QuitOnEscapeOrBack>();
+  Data_Lock_Notice::CreateIfNeeded();
 
   GameObject* defaults = GameObject::Create("DefaultControls");
   defaults->AddComponent<DefaultControls>();

@@ -1,5 +1,6 @@
 #include "scenes/store_scene.h"
 
+#include "flow/back_key.h"
 #include "flow/show_coins.h"
 #include "gameplay/flags_container.h"
 #include "gameplay/skins_container.h"
@@ -375,6 +376,8 @@ void BuildStoreScene() {
   Button* back = ButtonOf("Back", root, kTextBack, UiTheme::Secondary(), {0, 1}, {0, 0}, {180, 68});
   back->rectTransform()->Place({0, 1}, {24, -16}, {180, 68}, {0, 1});
   On(back, store, &Store_Script::OnClick_MainMenu);
+  // The back key: an open popup first (the settings screen), then back to the menu.
+  root->gameObject()->AddComponent<Back_Key>()->RootAction = [s = Ref<Store_Script>(store)] { if (s) s->OnClick_MainMenu(); };
   CreateCoinCounter(root);
   Button* settingsButton = ButtonOf("Settings", root, kTextSettings, UiTheme::PanelLight(), {1, 1}, {0, 0}, {210, 64}, 26);
   settingsButton->rectTransform()->Place({1, 1}, {-276, -18}, {210, 64}, {1, 1});

@@ -1,6 +1,6 @@
 #include "services/more_games_manager.h"
 
-#include "platform/input/input.h"
+#include "flow/back_key.h"
 #include "platform/services/system_opener.h"
 #include "services/analytics_manager.h"
 #include "services/more_games_data.h"
@@ -11,11 +11,11 @@ using namespace qf;
 void MoreGames_Manager::Start() {
   if (!MGD) MGD = Engine::Current().FindObjectOfType<MoreGames_Data>(true);
   if (MGD) MGD->MGM = this;
+  if (!GetComponent<Back_Closable>())
+    Back_Key::Make(
+        gameObject(), [r = Ref<MoreGames_Manager>(this)] { if (r) r->On_MoreGames_Close(); },
+        [r = Ref<MoreGames_Manager>(this)] { return r && r->isOpen(); });
   SetEnabled(false);
-}
-
-void MoreGames_Manager::Update() {
-  if (Input::GetKeyDown(KeyCode::Escape)) On_MoreGames_Close();
 }
 
 void MoreGames_Manager::OnMG_Click() {

@@ -1,6 +1,6 @@
 // MoreGames_Manager: the more-games panel. Closed, its canvas, input receiver and per-frame
 // handling are off; opened, it fills one row per ready entry of MoreGames_Data (icon, name,
-// description, row shown) and closes on its close button or the back key. A row's button opens
+// description, row shown) and closes on its close button or the back key (Back_Key). A row's button opens
 // that game's store page.
 #pragma once
 
@@ -24,7 +24,6 @@ class MoreGames_Manager : public qf::Component {
   std::vector<qf::Ref<qf::GameObject>> GameStrip;
 
   void Start() override;
-  void Update() override;
 
   void OnMG_Click();
   void On_MoreGames_Close();

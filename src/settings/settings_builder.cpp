@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/back_key.h"
 #include "localization/dynamic_translation.h"
 #include "localization/translation_elements_list.h"
 #include "localization/translation_id.h"
@@ -125,6 +126,9 @@ GameObject* BuildSettingsCanvas() {
   ScreenTexts texts;
   texts.list = root->AddComponent<TranslationElementsList>();
   SettingsCanvas* sc = root->AddComponent<SettingsCanvas>();
+  // The back key closes the screen's own topmost popup first, then the screen.
+  Back_Key::Make(
+      root, [r = Ref<SettingsCanvas>(sc)] { if (r) r->Back(); }, [r = Ref<SettingsCanvas>(sc)] { return r && r->isOpen(); });
   SettingsManager* sm = root->AddComponent<SettingsManager>();
   sm->TEL_Manual = texts.list;
   sm->S_Active = SettingsArt::TabActive();

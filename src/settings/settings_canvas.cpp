@@ -30,8 +30,8 @@ void SettingsCanvas::Start() {
   if (CanvasSettings) CanvasSettings->SetActive(false);
 }
 
-void SettingsCanvas::Update() {
-  if (!isOpen() || !Input::GetKeyUp(KeyCode::Escape)) return;
+void SettingsCanvas::Back() {
+  if (!isOpen()) return;
   if (SignIn && SignIn->isOpen())
     SignIn->OnCancelClick();
   else if (PopupGPGS && PopupGPGS->activeSelf())

@@ -1,5 +1,5 @@
-// SettingsCanvas: opens and closes the settings screen and fills its profile section. The back
-// key (Escape) closes the topmost popup, else the screen. When it starts it finds the run's
+// SettingsCanvas: opens and closes the settings screen and fills its profile section. A back
+// press (Back) closes the topmost popup of the screen, else the screen. When it starts it finds the run's
 // GPGS_Manager and hands it the sign-in notice, its text, the sign-in button and the sign-in
 // popup; the profile shows GPGS_Manager's name and state. The sign-in button starts a manual
 // sign-in; the achievements button opens the achievements list. Without a GPGS_Manager (a scene
@@ -35,7 +35,7 @@ class SettingsCanvas : public qf::Component {
   std::string PlayerName;  // empty: the guest name in the current language (text 69)
 
   void Start() override;
-  void Update() override;
+  void Back();
 
   void OpenSettings();
   void CloseSettings();

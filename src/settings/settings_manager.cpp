@@ -147,7 +147,12 @@ void SettingsManager::SetCameraSensitivity() {
     if (Input_Control* ic = RunningShotController()) ic->Rotation_Sensitivity = v;
 }
 
-void SettingsManager::OnControlsChanged(int ControlIndex) { SetControlType(ControlIndex); }
+// A mode picked on this screen is the player's choice of controls: the first level must not
+// replace it with the default swipe controls.
+void SettingsManager::OnControlsChanged(int ControlIndex) {
+  Store(kFirstControls, 1);
+  SetControlType(ControlIndex);
+}
 
 void SettingsManager::SetControlType(int InputType) {
   ControlType = InputType;

@@ -46,6 +46,33 @@ TEST(CourseFile, DamagedFilesNameTheFileAndTheField) {
       {Replace(kGood, "\"fall_height\": -3", "\"fall_height\": 1"), "'fall_height'"},
       {Replace(kGood, "\"path\": [[0, 2, 0], [0, 2, 4], [0, 2, 8]],", ""), "'path'"},
       {Replace(kGood, "Track_77", "Track_Multiplayer_12"), "'coins'"},
+      // Every number has a range: nothing that overflows a cast, turns infinite or stalls physics.
+      {Replace(kGood, "\"version\": 1", "\"version\": 4294967297"), "'version'"},
+      {Replace(kGood, "\"version\": 1", "\"version\": 1.0"), "'version'"},
+      {Replace(kGood, "\"fall_height\": -3", "\"fall_height\": -1e39"), "'fall_height': must be between -100 and 2000"},
+      {Replace(kGood, "{\"Speed\": 80}", "{\"Speed\": 1e30}"), "'pieces[1].values.Speed': must be between -720 and 720"},
+      {Replace(kGood, "\"Track_Rotor\", \"position\": [0, 0, 4], \"values\": {\"Speed\": 80}",
+               "\"Track_Rotating_Obstacle\", \"position\": [0, 0, 4], \"values\": {\"SpeedMin\": 1e30, \"SpeedMax\": 1e30}"),
+       "'pieces[1].values.SpeedMax': must be between 0 and 720"},
+      {Replace(kGood, "\"Track_Rotor\", \"position\": [0, 0, 4], \"values\": {\"Speed\": 80}",
+               "\"Track_Rotating_Obstacle\", \"position\": [0, 0, 4], \"values\": {\"SpeedMin\": 30.5}"),
+       "'pieces[1].values.SpeedMin': expected a whole number"},
+      {Replace(kGood, "\"Track_Rotor\", \"position\": [0, 0, 4], \"values\": {\"Speed\": 80}",
+               "\"Track_Rotating_Obstacle\", \"position\": [0, 0, 4], \"values\": {\"SpeedMin\": 60, \"SpeedMax\": 30}"),
+       "'pieces[1].values.SpeedMin': must not be above SpeedMax"},
+      {Replace(kGood, "\"Track_Rotor\", \"position\": [0, 0, 4], \"values\": {\"Speed\": 80}",
+               "\"Track_Striker\", \"position\": [0, 0, 4], \"values\": {\"SpeedMovement\": 1e9}"),
+       "'pieces[1].values.SpeedMovement': must be between 0 and 20"},
+      {Replace(kGood, "\"position\": [0, 0, 4]", "\"position\": [0, 0, 1e6]"), "'pieces[1].position'"},
+      {Replace(kGood, "\"path\": [[0, 2, 0]", "\"path\": [[0, 2, 1e999]"), "not valid JSON (number overflow parsing '1e999')"},
+      {Replace(kGood, "\"Max_Hits\": 4", "\"Max_Hits\": 18446744073709551615"), "'Level_Details.Max_Hits'"},
+      {Replace(kGood, "\"pieces\": [", "\"pieces\": [" + [] {
+                 std::string many;
+                 for (int i = 0; i < 1000; ++i) many += "{\"template\": \"Track_Straight\", \"position\": [0, 0, 0]},";
+                 return many;
+               }()),
+       "'pieces': expected an array of 3 to 64 pieces"},
+      {"{\n  \"format\": \"quillfen-course\",\n  \"version\": 1,,\n}", "not valid JSON at line 3, column 16"},
   };
   for (const Case& c : cases) {
     CourseData data;

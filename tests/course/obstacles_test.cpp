@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "course/course_assembly.h"
 #include "course/obstacles/bridge.h"
 #include "course/obstacles/hanging_ball.h"
 #include "course/obstacles/moving_platforms.h"
@@ -20,7 +21,7 @@ qf::Transform* Child(qf::GameObject* parent, const char* name) {
 }
 
 TEST(Obstacles, RotatingObstacleTurnsAtTheDrawnWholeSpeed) {
-  // SpeedMin = SpeedMax = 30: 30 or -30 degrees per second, the sign drawn per level start.
+  // SpeedMin = SpeedMax = 30: 30 or -30 degrees per second, the sign drawn from the seed.
   std::set<int> seen;
   for (int run = 0; run < 24; ++run) {
     qf::Engine engine;
@@ -31,6 +32,7 @@ TEST(Obstacles, RotatingObstacleTurnsAtTheDrawnWholeSpeed) {
       ro = go->AddComponent<Rotating_Obstacle>();
       ro->Obj = bar;
       ro->SpeedMin = ro->SpeedMax = 30;
+      ro->Seed = static_cast<uint32_t>(run);
     });
     engine.RunSeconds(1.0f / 60.0f * 30);  // half a second
     ASSERT_TRUE(ro->Speed == 30 || ro->Speed == -30) << ro->Speed;
@@ -41,6 +43,29 @@ TEST(Obstacles, RotatingObstacleTurnsAtTheDrawnWholeSpeed) {
     EXPECT_NEAR(qf::Mathf::DeltaAngle(0.0f, bar->localEulerAngles().x), 0.0f, 1e-3f);
   }
   EXPECT_EQ(seen.size(), 2u);  // both directions occur
+}
+
+// A course's spinners turn the same on every load (in the game, in the validator and in the
+// bot's scratch world alike), each within its own range.
+TEST(Obstacles, RotatingObstacleSpeedIsTheCoursesOwn) {
+  auto speeds = [] {
+    qf::Engine engine;
+    qf::GameObject* course = LoadCourse("Track_40");
+    EXPECT_NE(course, nullptr);
+    engine.RunFrames(1);
+    std::vector<int> out;
+    for (auto* r : course->GetComponentsInChildren<Rotating_Obstacle>(true)) out.push_back(r->Speed);
+    return out;
+  };
+  std::vector<int> first = speeds();
+  ASSERT_FALSE(first.empty());
+  for (int s : first) {
+    EXPECT_GE(std::abs(s), 44);
+    EXPECT_LE(std::abs(s), 73);
+  }
+  for (int run = 0; run < 3; ++run) EXPECT_EQ(speeds(), first);
+  EXPECT_NE(CourseSeed("Track_40", 5), CourseSeed("Track_41", 5));
+  EXPECT_NE(CourseSeed("Track_40", 5), CourseSeed("Track_40", 6));
 }
 
 TEST(Obstacles, BridgeStartsByClosingEvenWhenBuiltOpen) {

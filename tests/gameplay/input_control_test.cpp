@@ -139,6 +139,36 @@ TEST(InputControlAim, ButtonsUpWinsOverDownAndRightOverLeft) {
   EXPECT_NEAR(Mathf::DeltaAngle(0.0f, rig.pivot->eulerAngles().x), rig.ic->UpAngle, 0.01f) << "held at the limit";
 }
 
+// A short tap on a turn button lines the shot up finely whatever the frame rate; holding it
+// speeds the turn up to the full sensitivity.
+TEST(InputControlAim, TurnButtonTapIsFineAndHoldingAccelerates) {
+  struct Case {
+    float frameTime;
+    int frames;  // frames the button stays down
+    float minTurn, maxTurn;
+  };
+  const Case cases[] = {
+      {1.0f / 60.0f, 1, 0.5f, 1.0f},   // a tap at 60 frames per second
+      {1.0f / 8.0f, 1, 0.5f, 1.0f},    // the same tap on a slow machine
+      {1.0f / 60.0f, 120, 40.0f, 100.0f},  // held for two seconds
+  };
+  for (const Case& c : cases) {
+    ShotRig rig;
+    rig.engine.RunSeconds(0.6f);  // past the pivot's opening tilt
+    rig.engine.headlessFrameTime = c.frameTime;
+    for (float dir : {1.0f, -1.0f}) {
+      float yaw0 = rig.pivot->eulerAngles().y;
+      dir > 0 ? rig.ic->RightPressed() : rig.ic->LeftPressed();
+      rig.engine.RunFrames(c.frames);
+      dir > 0 ? rig.ic->RightReleased() : rig.ic->LeftReleased();
+      rig.engine.RunFrames(2);
+      float turned = dir * Mathf::DeltaAngle(yaw0, rig.pivot->eulerAngles().y);
+      EXPECT_GE(turned, c.minTurn) << c.frameTime << " s frames, " << c.frames << " frames, direction " << dir;
+      EXPECT_LE(turned, c.maxTurn) << c.frameTime << " s frames, " << c.frames << " frames, direction " << dir;
+    }
+  }
+}
+
 TEST(InputControlAim, RightwardSwipeIsCappedLeftwardIsNot) {
   RigOptions o;
   o.inputType = 1;

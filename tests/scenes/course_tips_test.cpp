@@ -11,6 +11,7 @@
 #include "platform/core/core.h"
 #include "platform/input/input_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -74,6 +75,8 @@ TEST_P(CourseTips, EveryTipIsPassableWithFingers) {
     input->SimulateTouchEnd(finger++);
     engine.RunFrames(2);
   };
+
+  EXPECT_EQ(GameObject::Find("Strike_Hint"), nullptr) << "the strike hint steps aside for the tips";
 
   // The pause button is blocked while a tip shows.
   GameObject* pause = GameObject::Find("Pause");
@@ -148,6 +151,48 @@ INSTANTIATE_TEST_SUITE_P(ModesAndSides, CourseTips,
                          ::testing::Values(TipCase{"FreshSwipeRight", true, 1, true}, TipCase{"SwipeLeft", true, 0, false},
                                            TipCase{"ButtonsLeft", false, 0, false}, TipCase{"ButtonsRight", false, 1, false}),
                          [](const ::testing::TestParamInfo<TipCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The strike hint of the first levels: shown until the level's first strike while fewer than
+// three levels have had it, then never again.
+TEST(StrikeHint, ShowsUntilTheFirstStrikeOfThePlayersFirstLevels) {
+  struct Case {
+    int levelsBefore;
+    bool shown;
+  };
+  for (Case c : {Case{0, true}, Case{2, true}, Case{3, false}}) {
+    SCOPED_TRACE(c.levelsBefore);
+    // About the hint, not the tips: the tips are marked seen; the count stands for earlier levels.
+    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::SetInt(kSelectedLevel, 2);
+    PlayerPrefs::SetInt(kFirstControls, 1);
+    PlayerPrefs::SetInt(kInputType, 1);
+    PlayerPrefs::SetInt(kInstructionsSwipeH, 1);
+    PlayerPrefs::SetInt(kInstructionsShoot, 1);
+    PlayerPrefs::SetInt(kStrikeHintLevels, c.levelsBefore);
+    Engine engine;
+    engine.AddSystem<InputSystem>();
+    engine.AddSystem<UiSystem>();
+    engine.AddSystem<PhysicsWorld>();
+    RegisterScenes();
+    SceneManager::LoadScene(kCourseSceneIndex);
+    engine.RunFrames(1);
+    auto* ic = GameObject::FindWithTag("Cam_UI")->GetComponent<Input_Control>();
+    ASSERT_TRUE(engine.RunUntil([&] { return ic->BallR && ic->LiveSlider() && ic->LiveSlider()->interactable; }, 20.0f));
+    engine.RunSeconds(1.0f);
+    EXPECT_EQ(GameObject::Find("Strike_Hint") != nullptr, c.shown);
+    ic->LiveSlider()->SetValue(0.3f);
+    ic->On_Shoot_Click();
+    engine.RunFrames(3);
+    EXPECT_EQ(GameObject::Find("Strike_Hint"), nullptr) << "gone at the strike";
+    EXPECT_EQ(PlayerPrefs::GetInt(kStrikeHintLevels, 0), c.shown ? c.levelsBefore + 1 : c.levelsBefore);
+  }
+}
 
 }  // namespace
 }  // namespace game

@@ -62,6 +62,15 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 // A blank frame packs into a few kilobytes; a drawn scene into far more.
 bool DrawnPicture(const std::string& path) { return fs::exists(path) && fs::file_size(path) > 40000; }
 
+// Width and height from a PNG's header (0, 0 when it is not one).
+std::pair<int, int> PngSize(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+  auto be = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+  return {be(16), be(20)};
+}
+
 struct Case {
   std::vector<std::string> args;  // --data-dir <a folder shared by the cases> is added unless given
   int code;
@@ -83,6 +92,8 @@ const std::vector<Case>& GameCases() {
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/mine/prefs.db")); }},
       {{"--headless", "--frames", "3", "--fullscreen", "--mute"}, 0, nullptr},
       {{"--headless", "--frames", "5", "--level", "2", "--mode", "time"}, 0, nullptr},
+      {{"--headless", "--frames", "3", "--window-size", "320x180", "--screenshot", "{D}/small.png"}, 0,
+       [](auto&, const std::string& d) { EXPECT_EQ(PngSize(d + "/small.png"), std::make_pair(320, 180)); }},
       {{"--headless", "--level", "1", "--autoplay", "--json"}, 0,
        [](const Result& r, auto&) { EXPECT_TRUE(std::regex_search(r.out, std::regex(R"(\{"level":1,"holed":true,"strikes":\d+,"seconds":)"))) << r.out; }},
       {{"--headless", "--level", "1", "--autoplay"}, 0,
@@ -122,8 +133,13 @@ const std::vector<Case>& GameCases() {
       {{"--headless", "--autoplay"}, 2, nullptr},
       {{"--headless", "--mode", "time"}, 2, nullptr},
       {{"--headless", "--level", "2", "--json"}, 2, nullptr},
+      // A level that is not installed: one line saying so, not a black screen.
+      {{"--headless", "--frames", "3", "--level", "61"}, 2,
+       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "there is no level 61 (levels 1 to 60 are installed)")) << r.err; }},
       {{"--headless", "--data-dir", ""}, 2, nullptr},
       {{"--render-every", "2"}, 2, nullptr},
+      {{"--headless", "--frames", "1", "--window-size", "640"}, 2, nullptr},
+      {{"--headless", "--frames", "1", "--window-size", "10x10"}, 2, nullptr},
       // README: without a display (and without --headless) the game says so and exits.
       {{"--frames", "1"}, 2, nullptr, false},
   };

@@ -139,6 +139,28 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   EXPECT_EQ(music->currentMenuTrack(), 0);
 }
 
+// The back key closes the popup on top instead of opening the quit dialog over it.
+TEST_F(MenuFlow, BackClosesTheOpenPopupBeforeAskingToQuit) {
+  ASSERT_TRUE(ReachMenu());
+  auto back = [&] {
+    Input::SimulateKeyDown(KeyCode::Escape);
+    engine.RunFrames(1);
+    Input::SimulateKeyUp(KeyCode::Escape);
+    engine.RunFrames(1);
+  };
+  engine.RunFrames(2);
+  Tap(Find("TimeTrial"));  // with no coins: "Not enough coins!"
+  ASSERT_NE(Find("NotEnoughCoinsPopup"), nullptr);
+  back();
+  EXPECT_EQ(Find("NotEnoughCoinsPopup"), nullptr) << "back closes the popup";
+  EXPECT_EQ(Find("ExitPopup"), nullptr) << "and does not open the quit dialog";
+  back();
+  ASSERT_NE(Find("ExitPopup"), nullptr) << "with nothing open back asks whether to quit";
+  back();
+  EXPECT_EQ(Find("ExitPopup"), nullptr);
+  EXPECT_FALSE(Application::quitRequested());
+}
+
 TEST_F(MenuFlow, EscapeOpensTheQuitPopupAndNoKeepsPlaying) {
   ASSERT_TRUE(ReachMenu());
   Input::SimulateKeyDown(KeyCode::Escape);

@@ -2,6 +2,7 @@
 // host of our own on 127.0.0.1, retries, nothing fetched without a host, and the panel.
 #include <fstream>
 
+#include "flow/back_key.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/render/png_writer.h"
@@ -258,9 +259,11 @@ TEST_F(Promotion, GamesListAndIconsFillThePanel) {
   EXPECT_EQ(clicks[0], svctest::Event("MoreGames_List", "Game_2", "Clicked"));
 
   engine->AddSystem<InputSystem>();
+  GameObject::Create("BackKey")->AddComponent<Back_Key>();  // as every screen has
   Input::SimulateKeyDown(KeyCode::Escape);
   engine->RunFrames(1);
   Input::SimulateKeyUp(KeyCode::Escape);
+  engine->RunFrames(1);
   EXPECT_FALSE(panel->isOpen());
   EXPECT_FALSE(canvas->enabled());
   EXPECT_FALSE(raycaster->enabled());

@@ -1,5 +1,6 @@
 // Usage counters, rewarded-video reports, social links, screenshot sharing, the on-screen log
 // and the shot-limit dump.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -89,7 +90,10 @@ TEST_F(Tracking, OpenerTakesOnlyWebAddressesAndFullPathsAsOneArgument) {
   EXPECT_FALSE(opener->OpenFile("-n"));
   EXPECT_FALSE(opener->OpenFile("relative.png"));
   EXPECT_FALSE(opener->OpenFile((dir / "missing.png").string()));
-  EXPECT_EQ(Opened(), (std::vector<std::string>{file.string(), "https://example.org/?q=a&b='c'"}));  // sorted
+  // The two openers run side by side as child processes, so their lines may come in either order.
+  std::vector<std::string> opened = Opened();
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{file.string(), "https://example.org/?q=a&b='c'"}));
 
   SystemOpener missing("/nonexistent/opener");
   EXPECT_FALSE(missing.OpenUrl("https://example.org/"));

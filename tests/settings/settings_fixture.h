@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/back_key.h"
 #include "flow/level_type.h"
 #include "localization/pre_translated.h"
 #include "localization/translation_elements_list.h"
@@ -57,6 +58,7 @@ class SettingsTest : public ::testing::Test {
     GameObject::Create("DefaultControls")->AddComponent<DefaultControls>();
     tm = CreateTables();
     CreateSceneCamera(kind);
+    GameObject::Create("BackKey")->AddComponent<Back_Key>();  // as every screen has
     root = BuildSettingsCanvas();
     sc = root->GetComponent<SettingsCanvas>();
     sm = root->GetComponent<SettingsManager>();

@@ -116,6 +116,9 @@ T = {
     248: "Watch {n} reward videos",
     249: "Sign in to see your achievements.",
     250: "{a} of {b} unlocked",
+    251: "Progress is not being saved",
+    252: "Another copy of the game is using your saved data, or it cannot be written. Close the other copy and start again to keep your progress.",
+    253: "Tap to skip",
 }
 
 entries = [T[i] for i in range(len(T))]

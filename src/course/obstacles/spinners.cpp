@@ -1,6 +1,7 @@
 // Spinning obstacles.
 #include "course/obstacles/spinners.h"
 
+#include <algorithm>
 #include <random>
 
 namespace game {
@@ -13,11 +14,13 @@ void TurnLocalAxis(qf::Transform* t, int axis, float degrees) {
 }
 
 void Rotating_Obstacle::Start() {
-  std::random_device rd;
-  std::mt19937 rng(rd());
-  int lo = std::min(SpeedMin, SpeedMax), hi = std::max(SpeedMin, SpeedMax);
-  Speed = std::uniform_int_distribution<int>(lo, hi)(rng);
-  if (std::uniform_int_distribution<int>(0, 1)(rng) == 1) Speed = -Speed;
+  // The draw is spelled out (not std::uniform_int_distribution, whose results differ between
+  // standard libraries), so a seed means the same speed everywhere.
+  std::mt19937 rng(Seed);
+  int64_t lo = std::min(SpeedMin, SpeedMax), hi = std::max(SpeedMin, SpeedMax);
+  uint64_t span = static_cast<uint64_t>(hi - lo) + 1;
+  Speed = static_cast<int>(lo + static_cast<int64_t>(rng() % span));
+  if (rng() & 1u) Speed = -Speed;
 }
 
 void Rotating_Obstacle::Update() {

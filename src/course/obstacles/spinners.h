@@ -1,7 +1,11 @@
 // Spinning obstacles. Rotating_Obstacle turns Obj about one local axis at a whole-number Speed
-// drawn at start from [SpeedMin, SpeedMax] with a random sign; Rotor (a windmill) turns its local
-// z forward, RotatingFan backward.
+// drawn at start from [SpeedMin, SpeedMax] with a random sign; the draw comes from Seed, which
+// the course assembly derives from the course and the piece, so a course always spins the same
+// way (the run the validator proved is the run the player gets). Rotor (a windmill) turns its
+// local z forward, RotatingFan backward.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/core.h"
 
@@ -13,6 +17,7 @@ class Rotating_Obstacle : public qf::Component {
   qf::Ref<qf::Transform> Obj;
   int SpeedMin = 30, SpeedMax = 60;
   int Speed = 0;
+  uint32_t Seed = 0;
   Rotating_Axis RotatingAxis = Rotating_Axis::Y;
 
   void Start() override;

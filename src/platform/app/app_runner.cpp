@@ -28,7 +28,19 @@ void AddRunnerOptions(CommandLine& cl) {
   cl.Add({"render-every", K::Int, "N", "with --headless: also draw every N-th frame (with --screenshot, each saved as FILE-<frame>.png)",
           1, 1e9, {}, {"headless"}});
   cl.Add({"fullscreen", K::Flag, "", "start in fullscreen (F11 toggles)"});
+  cl.Add({"window-size", K::Text, "WxH", "open the window (or the offscreen picture) at W by H pixels (default 1280x720)"});
   cl.Add({"mute", K::Flag, "", "run without sound"});
+}
+
+// "640x360" -> 640, 360; false for anything else or a size outside 160..7680 by 120..4320.
+bool ParseWindowSize(const std::string& text, int* w, int* h) {
+  int a = 0, b = 0;
+  char x = 0, extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 160 || a > 7680 || b < 120 || b > 4320) return false;
+  *w = a;
+  *h = b;
+  return true;
 }
 
 // shot.png -> shot-000120.png: one picture of a headless run's frame 120.
@@ -57,6 +69,12 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     return 0;
   }
 
+  int windowW = 1280, windowH = 720;
+  if (cl.Has("window-size") && !ParseWindowSize(cl.Text("window-size"), &windowW, &windowH)) {
+    std::fprintf(stderr, "%s: --window-size wants WxH, e.g. 640x360 (see --help)\n", game.program.c_str());
+    return 2;
+  }
+
   if (game.check && !game.check(cl)) return 2;
   if (!DataDir::Init(cl.Text("data-dir"), &error)) {
     std::fprintf(stderr, "%s: %s\n", game.program.c_str(), error.c_str());
@@ -77,6 +95,8 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     SystemsConfig sc;
     sc.headless = headless;
     sc.fullscreen = cl.Has("fullscreen");
+    sc.width = windowW;
+    sc.height = windowH;
     sc.nullAudio = headless || cl.Has("mute");
     sc.drawEvery = cl.Int("render-every", 0);
     if (!InstallPlatformSystems(engine, sc, &error)) {

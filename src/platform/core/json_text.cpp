@@ -29,7 +29,11 @@ bool ParseJsonText(const std::string& text, nlohmann::json* out, std::string* er
       *error = "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + " (" + what +
                ")";
   } catch (const nlohmann::json::exception& e) {
-    if (error) *error = std::string("not valid JSON (") + e.what() + ")";
+    // Out-of-range numbers ("1e999"): what() reads "[json.exception.out_of_range.406] <what>".
+    std::string what = e.what();
+    size_t bracket = what.find("] ");
+    if (bracket != std::string::npos) what = what.substr(bracket + 2);
+    if (error) *error = "not valid JSON (" + what + ")";
   }
   *out = nullptr;
   return false;

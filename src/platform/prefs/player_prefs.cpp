@@ -10,7 +10,19 @@ PrefsStore*& Instance() {
 }
 }  // namespace
 
-bool PlayerPrefs::Open(const std::string& path, std::string* error) { return Current().Open(path, error); }
+namespace {
+bool& OpenFailed() {
+  static bool failed = false;
+  return failed;
+}
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& path, std::string* error) {
+  bool ok = Current().Open(path, error);
+  OpenFailed() = !ok;
+  return ok;
+}
+bool PlayerPrefs::NotSavedThisRun() { return OpenFailed(); }
 void PlayerPrefs::Close() { Current().Close(); }
 
 void PlayerPrefs::UseMemoryStore() {

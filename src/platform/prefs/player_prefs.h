@@ -15,6 +15,9 @@ namespace qf {
 class PlayerPrefs {
  public:
   static bool Open(const std::string& path, std::string* error = nullptr);
+  // True after Open failed in this run (the file is held by another copy of the game, or
+  // cannot be read or written): the run plays on from memory and keeps nothing.
+  static bool NotSavedThisRun();
   static void Close();  // saves, then continues with an empty in-memory store
   static void UseMemoryStore();  // drops the current store (saving it) for a fresh in-memory one
   static PrefsStore& Current();

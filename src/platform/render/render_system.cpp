@@ -183,7 +183,9 @@ bool RenderSystem::ShouldDraw() const {
   return options_.drawEvery > 0 && engine_.time.frameCount % options_.drawEvery == 0;
 }
 
-bool RenderSystem::lastFrameDrawn() const { return gl_ && drawnFrame_ == engine_.time.frameCount; }
+bool RenderSystem::lastFrameDrawn() const {
+  return gl_ && drawnFrame_ >= engine_.time.frameCount - (inFrame_ ? 1 : 0);
+}
 
 void RenderSystem::RenderCurrentFrame() {
   if (!gl_ || lastFrameDrawn()) return;
@@ -231,6 +233,7 @@ void RenderSystem::OnRender() {
 }
 
 void RenderSystem::OnFramePresent() {
+  inFrame_ = false;
   ApplyScreenSleep();
   if (!gl_ || !drawing_) return;
   if (options_.headless) {

@@ -64,7 +64,8 @@ class RenderSystem final : public EngineSystem {
   void RenderCurrentFrame();
   // Whether this frame's render pass draws; the interface pass follows it.
   bool drawsThisFrame() const { return drawing_; }
-  // Whether the picture held is the frame last run.
+  // Whether the picture held shows the last frame that has run (during a frame: the one before,
+  // or this one once its render pass has drawn it).
   bool lastFrameDrawn() const;
   // The interface's drawing, for RenderCurrentFrame (installed with the interface system).
   void SetInterfacePass(std::function<void()> pass) { interfacePass_ = std::move(pass); }
@@ -85,6 +86,7 @@ class RenderSystem final : public EngineSystem {
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish();
 
+  void OnFrameBegin() override { inFrame_ = true; }
   void OnRender() override;
   void OnFramePresent() override;
 
@@ -106,6 +108,7 @@ class RenderSystem final : public EngineSystem {
   DrawList list_;
   bool drawRequested_ = false;
   bool drawing_ = false;
+  bool inFrame_ = false;
   long long drawnFrame_ = -1;
   std::function<void()> interfacePass_;
 };

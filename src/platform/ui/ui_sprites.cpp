@@ -71,6 +71,25 @@ SpritePtr UiSprites::SoftShadow(float radius, float blur, float scale) {
   });
 }
 
+SpritePtr UiSprites::Arrow(float size, float degrees, float scale) {
+  int px = std::max(4, static_cast<int>(std::ceil(size * scale)) + 2);
+  float s = size * scale * 0.5f;
+  float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), sn = std::sin(a);
+  // Pointing right: tip at (0.9 s, 0), back corners at (-0.6 s, +-0.8 s); each edge a half-plane.
+  const Vector2 v[3] = {{0.9f * s, 0.0f}, {-0.6f * s, 0.8f * s}, {-0.6f * s, -0.8f * s}};
+  return Make(px, px, scale, {0, 0, 0, 0}, [=](Vector2 p) {
+    // Picture rows run upward, like the interface's y: turn the point back by `degrees`.
+    Vector2 q{c * p.x + sn * p.y, -sn * p.x + c * p.y};
+    float d = -1e9f;
+    for (int i = 0; i < 3; ++i) {
+      Vector2 e = v[(i + 1) % 3] - v[i];
+      Vector2 n = glm::normalize(Vector2(e.y, -e.x));
+      d = std::max(d, glm::dot(n, q - v[i]));
+    }
+    return Coverage(d);
+  });
+}
+
 SpritePtr UiSprites::White() { return Sprite::FromRGBA(4, 4, std::vector<uint8_t>(64, 255)); }
 
 SpritePtr UiSpriteCache::Packed(SpritePtr s) {

@@ -19,6 +19,8 @@ class UiSprites {
   static SpritePtr Ring(float diameter, float width, float scale = 2.0f);
   // Blurred rounded rectangle, 9-sliced; draw it `blur` units larger than the casting rect.
   static SpritePtr SoftShadow(float radius, float blur, float scale = 2.0f);
+  // A solid arrowhead (triangle) `size` units across, pointing at `degrees` (0 right, 90 up).
+  static SpritePtr Arrow(float size, float degrees, float scale = 2.0f);
   // Opaque white 4x4 (plain colour boxes that should share a texture).
   static SpritePtr White();
 };

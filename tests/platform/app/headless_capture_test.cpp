@@ -97,4 +97,31 @@ TEST(HeadlessCaptureTest, AskedForFramesAndEveryNthAreDrawn) {
   Application::ResetQuit();
 }
 
+// The share button's way: ask for the frame under way, read it back in the next frame's Update.
+TEST(HeadlessCaptureTest, FrameAskedForIsReadInTheNextFrameWithoutDrawingAgain) {
+  HeadlessRun run(0);
+  REQUIRE_GL(run);
+  struct Capture : Component {
+    RenderSystem* render = nullptr;
+    int frame = 0;
+    bool heldLastFrame = false;
+    std::vector<uint8_t> pixels;
+    void Update() override {
+      ++frame;
+      if (frame == 3) render->RequestDraw();
+      if (frame == 4) {
+        heldLastFrame = render->lastFrameDrawn();
+        int w = 0, h = 0;
+        render->ReadPixels(&pixels, &w, &h);
+      }
+    }
+  };
+  auto* c = GameObject::Create("Capture")->AddComponent<Capture>();
+  c->render = run.render;
+  run.engine.RunFrames(4);
+  EXPECT_TRUE(c->heldLastFrame) << "the frame drawn on request is the last one run";
+  EXPECT_FALSE(c->pixels.empty());
+  EXPECT_FALSE(run.render->lastFrameDrawn()) << "reading did not draw the frame under way";
+}
+
 }  // namespace

@@ -236,5 +236,28 @@ TEST(RoomClient, RequestsWaitForTheConnectionOrFailWithoutOne) {
   EXPECT_EQ(none.rec.events, (std::vector<std::string>{"random failed", "create failed"}));
 }
 
+TEST(RoomClient, AJoinSnapshotTooBigForOneMessageStillArrives) {
+  auto service = StartService();
+  TestClient a, b, c;
+  for (TestClient* t : {&a, &b, &c}) ASSERT_TRUE(t->ConnectTo(service->port()));
+  std::vector<RoomClient*> all{&a.client, &b.client, &c.client};
+  a.client.CreateRoom({.name = "Crowd", .maxPlayers = 3});
+  ASSERT_TRUE(PumpUntil(all, [&] { return a.client.InRoom(); }));
+  b.client.JoinRoom("Crowd");
+  ASSERT_TRUE(PumpUntil(all, [&] { return b.client.InRoom(); }));
+  std::string longName(net::kMaxNameLength, 't');
+  for (int i = 0; i < 32; ++i) {  // 64 objects with the longest names: more than 4 KB to list
+    a.client.Instantiate(longName, {}, {});
+    b.client.Instantiate(longName, {}, {});
+    PumpFor(all, 0.002);
+  }
+  ASSERT_TRUE(PumpUntil(all, [&] { return a.client.Objects().size() == 64 && b.client.Objects().size() == 64; }));
+  c.client.JoinRoom("Crowd");
+  ASSERT_TRUE(PumpUntil(all, [&] { return c.client.InRoom(); }));
+  EXPECT_GT(c.client.Objects().size(), 0u);
+  EXPECT_LT(c.client.Objects().size(), 64u);
+  EXPECT_EQ(service->log.Count("left out of a join snapshot"), 1u);
+}
+
 }  // namespace
 }  // namespace qf::testing

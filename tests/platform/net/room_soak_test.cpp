@@ -186,9 +186,10 @@ TEST(RoomSoak, LossyMatchesWithDropoutsStayInTheirRooms) {
 
   EXPECT_EQ(foreign, 0) << "a call or state reached another room";
   EXPECT_GT(calls, matches * 2) << "calls got through despite the losses";
-  // Every player has gone: the service must end with no rooms and no peers.
-  EXPECT_TRUE(PumpUntil({}, [&] { return service->thread.service()->stats().peers == 0; }, 15));
-  EXPECT_TRUE(PumpUntil({}, [&] { return service->thread.service()->stats().rooms == 0; }, 12));
+  // Every player has gone: the service must end with no rooms and no peers. A disconnect lost on
+  // this link is noticed by ENet's timeout (up to 10 s, longer on a loaded machine).
+  EXPECT_TRUE(PumpUntil({}, [&] { return service->thread.service()->stats().peers == 0; }, 40));
+  EXPECT_TRUE(PumpUntil({}, [&] { return service->thread.service()->stats().rooms == 0; }, 40));
   if (rssAfterWarmUp > 0) {
     EXPECT_LT(ResidentKilobytes() - rssAfterWarmUp, 16 * 1024) << "memory grows per match";
   }

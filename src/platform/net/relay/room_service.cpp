@@ -214,6 +214,12 @@ struct RoomService::Impl {
       if (joined.objects.size() == kMaxListEntries) break;
       joined.objects.push_back(object.info);
     }
+    // The snapshot must fit one message: objects beyond what fits are left out (and said so).
+    size_t listed = joined.objects.size();
+    while (!Encode(joined, scratch) && !joined.objects.empty()) joined.objects.pop_back();
+    if (joined.objects.size() < listed)
+      Log(LogLevel::Warning, "room " + room.name + ": " + std::to_string(listed - joined.objects.size()) +
+                                 " objects left out of a join snapshot");
     Send(p, joined);
   }
 
