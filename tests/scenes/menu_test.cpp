@@ -2,10 +2,9 @@
 // a tap on level 1, plus the store round trip and the quit popup. With GL available it also
 // saves pictures of the splash, the menu, the level list and the loading screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 
 #include "flow/exit_popup.h"
@@ -112,14 +111,15 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   Music_System* music = Engine::Current().FindObjectOfType<Music_System>();
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->currentlyPlaying, Music_Manager::Scene_Type::Menu);
-  // The tracks are rendered on a worker in real time, not game time: wait for the first to arrive.
-  for (int i = 0; i < 3000 && !music->AS->clip; ++i) {
+  // The first menu track is rendered on a worker thread: wait for it in real time (a slow build,
+  // such as the sanitized one, reaches the menu first).
+  for (int i = 0; i < 20000 && !music->AS->clip; ++i) {
     engine.RunFrames(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    usleep(1000);
   }
-  ASSERT_NE(music->AS->clip, nullptr) << "no menu track within 30 s";
-  EXPECT_EQ(music->currentMenuTrack(), 0);
   AudioClipPtr track = music->AS->clip;
+  ASSERT_NE(track, nullptr);
+  EXPECT_EQ(music->currentMenuTrack(), 0) << "a late playlist starts at its first track";
   engine.RunFrames(2);
   GameObject* store = Find("Store");
   ASSERT_NE(store, nullptr);

@@ -36,6 +36,7 @@ struct Cursor {
 size_t ReadCb(void* dst, size_t size, size_t count, void* src) {
   auto* c = static_cast<Cursor*>(src);
   size_t n = std::min(size * count, c->size - c->at);
+  if (n == 0) return 0;  // an empty image has no bytes to copy from (memcpy of null is undefined)
   std::memcpy(dst, c->bytes + c->at, n);
   c->at += n;
   return size ? n / size : 0;
