@@ -70,6 +70,8 @@ void Check_Cam_Path::StartRide() {
   SA->SetEnabled(true);
   SetEnabled(true);
   if (Instantiated_Canvas) Instantiated_Canvas->SetActive(true);
+  // The black of the opening clears to show the ride, as it does for the play camera.
+  if (CA) CA->Enable_Fade_In();
 }
 
 void Check_Cam_Path::Skip() {
@@ -86,7 +88,10 @@ void Check_Cam_Path::Update() {
 
 void Check_Cam_Path::End_Walkthrough() {
   ending_ = true;
-  if (CA) CA->Enable_Fade_In();
+  if (CA) {
+    CA->SetEnabled(true);  // its fade runs in its own frame step
+    CA->Enable_Fade_In();
+  }
   Invoke(&Check_Cam_Path::FinishWalkthrough, 0.8f);
 }
 

@@ -25,7 +25,7 @@ class Check_Cam_Path : public qf::Component {
   bool RideWhenHoleHidden = false;
   float RideMetresPerSecond = 7.0f;  // the ride's pace, within 3 to 8 seconds in all
   qf::Vector3 RideCameraOffset{0.0f, 2.4f, -3.2f};
-  float RideCameraPitch = 18.0f;
+  float RideCameraPitch = 26.0f;
 
   // True when the straight line from the tee to the flag is blocked, or the hole lies well off
   // the way the path leaves the tee (out of the opening view).

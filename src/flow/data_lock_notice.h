@@ -5,12 +5,18 @@
 
 #include "platform/core/core.h"
 
+namespace qf {
+class Text;
+}
+
 namespace game {
 
 class Data_Lock_Notice : public qf::Component {
  public:
   qf::Ref<qf::GameObject> Popup;   // closed by its OK button or the back key
   qf::Ref<qf::GameObject> Banner;  // stays
+  // Filled in the player's language when the notice starts (the tables load with the start-up).
+  qf::Ref<qf::Text> T_Title, T_Message, T_Banner, T_Ok;
 
   void Start() override;
 

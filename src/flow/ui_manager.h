@@ -174,8 +174,8 @@ class UI_Manager : public qf::Component {
   void ResetPowerUpTimers();
   void OnLevelComplete_SinglePlayer();
   // The match branches; the match layer fills them in.
-  void OnLevelComplete_Multiplayer() { ScreenType = Screen_Type::Multiplayer; }
-  void OnLevelFail_Multiplayer() { ScreenType = Screen_Type::Multiplayer; }
+  void OnLevelComplete_Multiplayer();
+  void OnLevelFail_Multiplayer();
   void PayDoubleReward();
   void ContinueAfterFailure();
   void FirstControls(bool swipe);

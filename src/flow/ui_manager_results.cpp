@@ -53,6 +53,25 @@ void UI_Manager::Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall) {
   ResetPowerUpTimers();
 }
 
+// The match result screens: the achievement counters move with each result.
+void UI_Manager::OnLevelComplete_Multiplayer() {
+  ScreenType = Screen_Type::Multiplayer;
+  if (AchievementManager* am = AchievementHolder::Manager()) {
+    am->CounterMultiplayerWin += 1;
+    am->SubmitAchievement_MultiplayerWinInARows(am->CounterMultiplayerWin);
+    am->SubmitAchievement_MultiplayerAttempts_Incremental();
+    am->SubmitAchievement_MultiplayerWin_Incremental();
+  }
+}
+
+void UI_Manager::OnLevelFail_Multiplayer() {
+  ScreenType = Screen_Type::Multiplayer;
+  if (AchievementManager* am = AchievementHolder::Manager()) {
+    am->CounterMultiplayerWin = 0;
+    am->SubmitAchievement_MultiplayerAttempts_Incremental();
+  }
+}
+
 void UI_Manager::OnLevelComplete_SinglePlayer() {
   CheckForRateUsPopup();
   if (ET) ET->OnCompleting();

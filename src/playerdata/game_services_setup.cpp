@@ -1,5 +1,6 @@
 #include "playerdata/game_services_setup.h"
 
+#include "flow/maximum_level_manager.h"
 #include "platform/core/core.h"
 #include "platform/services/cloud_session_file.h"
 #include "platform/services/http_game_services.h"
@@ -26,6 +27,9 @@ void InstallGameServices(Engine& engine) {
 }
 
 GameObject* CreateSignInManager() {
+  // The save carries every shipped level; count them now, before the first sign-in.
+  if (int n = MaximumLevelManager::CountShippedCourses(Application::assetDir() + "/courses"); n > 0)
+    MaximumLevelManager::MaxTotalLevels = n;
   GameObject* go = GameObject::Create("GPGS_Manager");
   DontDestroyOnLoad(go);
   auto* sdm = go->AddComponent<SaveData_Manager>();

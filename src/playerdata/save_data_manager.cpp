@@ -34,7 +34,11 @@ std::string SaveData_Manager::EncodeData() { return EncodeSaveText(keySet(), Pla
 
 int SaveData_Manager::DecodeData(const std::string& D) {
   DecodeReport r = DecodeSaveText(keySet(), D, PlayerPrefs::Current());
-  for (const std::string& line : r.skipped) Debug::LogWarning("cloud save: skipped entry " + line);
+  // A save from a build with more levels or skins skips many entries alike: a few lines tell it.
+  constexpr size_t kShown = 5;
+  for (size_t i = 0; i < r.skipped.size() && i < kShown; ++i) Debug::LogWarning("cloud save: skipped entry " + r.skipped[i]);
+  if (r.skipped.size() > kShown)
+    Debug::LogWarning("cloud save: skipped " + std::to_string(r.skipped.size() - kShown) + " more entries");
   if (r.applied > 0) PlayerPrefs::Save();
   return r.applied;
 }

@@ -422,8 +422,8 @@ Hud BuildHud() {
   h.shots = Pill("Shots", inGame->transform(), {0.0f, 1.0f}, {400, -44}, {330, 56}, 28);
   h.zoomButton = RoundButton("Zoom", inGame->transform(), "x1", {1.0f, 1.0f}, {-60, -52}, 80);
   h.zoom = h.zoomButton->GetComponentInChildren<Text>();
-  // Hold to look at the hole: a flag on a pole.
-  h.viewHole = RoundButton("View_Hole", inGame->transform(), "", {1.0f, 1.0f}, {-60, -150}, 80);
+  // Hold to look at the hole: a flag on a pole, beside the pause button.
+  h.viewHole = RoundButton("View_Hole", inGame->transform(), "", {1.0f, 1.0f}, {-260, -52}, 80);
   if (Text* t = h.viewHole->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
   Image* pole = UiFactory::CreateImage("Pole", h.viewHole->transform(), nullptr, UiTheme::TextLight());
   pole->rectTransform()->Place({0.5f, 0.5f}, {-10, -2}, {4, 40});

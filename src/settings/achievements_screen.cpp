@@ -1,5 +1,6 @@
 #include "settings/achievements_screen.h"
 
+#include <algorithm>
 #include <map>
 
 #include "localization/dynamic_translation.h"
@@ -51,6 +52,9 @@ void AchievementsScreen::Fill(GameServicesStatus status, const std::vector<Achie
   std::map<std::string, AchievementState> byId;
   for (const AchievementState& s : states) byId[s.id] = s;
   std::vector<AchievementManager::Entry> list = am->Catalogue();
+  // Unlocked ones first, each group in the catalogue's order.
+  std::stable_partition(list.begin(), list.end(),
+                        [&](const AchievementManager::Entry& e) { return byId.count(e.id) && byId[e.id].unlocked; });
   Content->sizeDelta = {0, kRowHeight * static_cast<float>(list.size())};
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& entry = list[i];

@@ -220,11 +220,11 @@ GameObject* BuildSettingsCanvas() {
     login->onClick.AddListener([r = Ref<SettingsCanvas>(sc)] { if (r) r->OnLoginClick(); });
     sc->ButtonLogin = login->gameObject();
     Button* ach = texts.TextButton("ButtonAchievements", card->transform(), kTextAchievements, UiTheme::Secondary());
-    ach->rectTransform()->Place({0.5f, 0}, {0, 124}, {270, 76}, {0.5f, 0});
+    ach->rectTransform()->Place({0.5f, 0}, {0, 106}, {270, 70}, {0.5f, 0});
     ach->onClick.AddListener([r = Ref<SettingsCanvas>(sc)] { if (r) r->OnAchievementsClick(); });
     sc->ButtonAchievements = ach->gameObject();
     Button* board = texts.TextButton("ButtonLeaderboard", card->transform(), kTextBest, Color::Hex(0x4E6390));
-    board->rectTransform()->Place({0.5f, 0}, {0, 28}, {270, 76}, {0.5f, 0});
+    board->rectTransform()->Place({0.5f, 0}, {0, 26}, {270, 70}, {0.5f, 0});
     board->onClick.AddListener([r = Ref<SettingsCanvas>(sc)] { if (r) r->OnLeaderboardClick(); });
     sc->ButtonLeaderboard = board->gameObject();
 

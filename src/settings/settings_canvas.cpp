@@ -87,6 +87,8 @@ void SettingsCanvas::OnAchievementsClick() {
   if (Achievements) Achievements->Open();
 }
 
+void SettingsCanvas::OnLeaderboardClick() { Debug::Log("leaderboard: not available yet"); }
+
 void SettingsCanvas::ClosePopup() {
   if (PopupGPGS) PopupGPGS->SetActive(false);
 }

@@ -41,7 +41,7 @@ class SettingsCanvas : public qf::Component {
   void CloseSettings();
   void OnLoginClick();
   void OnAchievementsClick();
-  void OnLeaderboardClick() {}
+  void OnLeaderboardClick();  // a log line until a leaderboard exists
   void ManageSaves() {}
   void ClosePopup();
   void UpdateProfileSection();

@@ -1,6 +1,10 @@
 // The music player: playlists switch only when the kind of scene changes, tracks follow one
-// another and wrap.
+// another and wrap; the generated playlists fill from the sound bank's worker and the menu music
+// starts once its track arrives.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 #include "flow/music_manager.h"
 #include "flow/music_system.h"
@@ -96,6 +100,25 @@ TEST_F(MusicTest, SceneWithoutMusicManagerLetsTheTrackEndWithoutANext) {
   Load(3);  // a menu-music scene again: same kind, so nothing restarts, but the next track follows
   engine.RunFrames(2);
   EXPECT_EQ(source->clip, music->MusicsMenu[1]);
+}
+
+TEST_F(MusicTest, GeneratedPlaylistsFillAsTheWorkerDeliversAndTheMenuMusicStarts) {
+  music->LoadGeneratedPlaylists();
+  EXPECT_TRUE(music->MusicsMenu.empty()) << "nothing is loaded or rendered on the main thread";
+  Load(2);
+  const size_t all = static_cast<size_t>(Sounds::MusicCount("menu") + Sounds::MusicCount("course"));
+  // The worker runs in real time; frames are cheap, so wait between them.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (music->MusicsMenu.size() + music->MusicsGameplay.size() < all && std::chrono::steady_clock::now() < until) {
+    engine.RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(music->MusicsMenu.size() + music->MusicsGameplay.size(), all);
+  engine.RunFrames(2);
+  ASSERT_TRUE(source->isPlaying());
+  EXPECT_EQ(source->clip, music->MusicsMenu[0]);
+  EXPECT_EQ(source->clip->name(), "music_menu_0");
+  EXPECT_EQ(music->MusicsGameplay[0]->name(), "music_course_0");
 }
 
 }  // namespace

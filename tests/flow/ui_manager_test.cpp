@@ -7,6 +7,11 @@
 #include "scenes/course_screens.h"
 #include "tests/flow/flow_fixture.h"
 #include "tests/flow/ui_manager_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "platform/services/local_game_services.h"
+#include "playerdata/achievement_holder.h"
+
+#include <map>
 
 using namespace qf;
 using namespace game;
@@ -387,6 +392,36 @@ TEST_F(UiManagerButtons, PlayTimeTrialChangesNoScene) {
   b.um->On_Click_Restart_Play_TimeTrial();
   EXPECT_EQ(b.um->ButtonClicked, UI_Manager::Button_Clicked::PlayTimeTrial);
   EXPECT_FALSE(parts.loader->isPreLoading());
+}
+
+}  // namespace
+
+namespace {
+
+// A lost level moves the achievement counters and submits them to the signed-in backend.
+TEST_F(UiManager, ALossAdvancesTheAchievementCounters) {
+  qf::testing::TempDir cloud("qf-ach");
+  auto* gs = engine.AddSystem<LocalGameServices>(cloud.Path(), "", "");
+  gs->SignIn("lea", "", false, [](GameServicesStatus) {});
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  auto* am = GameObject::Create("AM")->AddComponent<AchievementManager>();
+  cam->AddComponent<AchievementHolder>()->AM = am;
+  b.Open(engine, {3});
+  am->CounterArcadeWin = 4;  // as if wins had been counted
+  b.um->Shots_Left = 0;
+  b.um->Open_Panel_Level_Failed(1, true);
+  EXPECT_EQ(am->CounterArcadeWin, 0);
+  EXPECT_EQ(am->CounterArcadeFail, 1);
+
+  engine.RunFrames(2);
+  std::map<std::string, AchievementState> s;
+  gs->LoadAchievements([&](GameServicesStatus, const std::vector<AchievementState>& list) {
+    for (const auto& a : list) s[a.id] = a;
+  });
+  engine.RunFrames(2);
+  EXPECT_TRUE(s["ArcadeFail_1st"].unlocked);
+  EXPECT_FALSE(s.count("ArcadeFailRow_3"));
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
 #include "gameplay/input_control.h"
+#include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "playerdata/player_keys.h"
 #include "tools/bot/shot_lab.h"
@@ -15,6 +17,10 @@
 
 namespace game {
 using namespace qf;
+
+namespace {
+constexpr int kFinger = 4;  // the pulling finger; a flow's taps use finger 0
+}  // namespace
 
 std::string Course_Bot::Report::Json() const {
   char buf[160];
@@ -141,11 +147,44 @@ void Course_Bot::Update() {
       // at the end of this frame, so the strike comes on the next one.
       Vector3 e = ic->Ball_Follower->eulerAngles();
       ic->Ball_Follower->SetEulerAngles(Vector3(e.x, yaw_, e.z));
-      if (Slider* live = ic->LiveSlider()) live->SetValue(power_);
       waitFrames_ = 2;
+      if (StrikeWithFinger) {
+        pullStep_ = 0;
+        phase_ = Phase::Pull;
+        return;
+      }
+      if (Slider* live = ic->LiveSlider()) live->SetValue(power_);
       phase_ = Phase::Strike;
       return;
     }
+    case Phase::Pull:
+      // Down on the handle, two moves to the power wanted, up: each reaches the game a frame later.
+      if (pullStep_ == 0) {
+        if (--waitFrames_ > 0) return;
+        if (!Ready() || !HandlePoints(power_, &pullFrom_, &pullTo_)) {
+          phase_ = Phase::WaitReady;
+          return;
+        }
+        Input::SimulateTouchBegin(kFinger, pullFrom_);
+      } else if (pullStep_ == 1) {
+        Input::SimulateTouchMove(kFinger, (pullFrom_ + pullTo_) * 0.5f);
+      } else if (pullStep_ == 2) {
+        Input::SimulateTouchMove(kFinger, pullTo_);
+      } else if (pullStep_ == 3) {
+        Input::SimulateTouchEnd(kFinger);
+      } else {
+        if (ic->Do_Check) {
+          ++report_.strikes;
+          shotTime_ = now;
+          phase_ = Phase::Rolling;
+        } else {
+          Debug::Log("course bot: the pull on the power slider did not strike");
+          phase_ = Phase::WaitReady;
+        }
+        return;
+      }
+      ++pullStep_;
+      return;
     case Phase::Strike:
       if (--waitFrames_ > 0) return;
       if (!Ready()) {
@@ -170,6 +209,24 @@ void Course_Bot::Update() {
       return;
     case Phase::Finished: return;
   }
+}
+
+bool Course_Bot::HandlePoints(float value, Vector2* now, Vector2* at) const {
+  Slider* live = IC ? IC->LiveSlider() : nullptr;
+  RectTransform* handle = live ? live->handleRect.get() : nullptr;
+  RectTransform* area = handle ? handle->parentRect() : nullptr;
+  if (!area || live->maxValue <= live->minValue) return false;
+  *now = handle->localToScreen().Apply(handle->rect().center());
+  Vector2 local;
+  if (!area->ScreenPointToLocal(*now, &local)) return false;
+  float t = Mathf::Clamp01((value - live->minValue) / (live->maxValue - live->minValue));
+  using D = Slider::Direction;
+  if (live->direction == D::RightToLeft || live->direction == D::TopToBottom) t = 1.0f - t;
+  Rect r = area->rect();
+  if (live->direction == D::LeftToRight || live->direction == D::RightToLeft) local.x = r.xMin() + t * r.width;
+  else local.y = r.yMin() + t * r.height;
+  *at = area->localToScreen().Apply(local);
+  return true;
 }
 
 void Course_Bot::Finish(const std::string& note) {

@@ -39,6 +39,10 @@ class Course_Bot : public qf::Component {
   bool PrintJson = false;          // print the report as one JSON line, else a readable line
   bool Print = true;
   int MaxStrikes = -1;             // stop once this many strikes have come to rest (-1: no limit)
+  // Pull the live power slider with a simulated finger (down on its handle, drag, let go) instead
+  // of setting it, so the strike takes the player's input path; needs the input and interface
+  // systems. A slider that a finger cannot reach then gets no strike, as for a player.
+  bool StrikeWithFinger = false;
 
   bool done() const { return done_; }
   const Report& report() const { return report_; }
@@ -49,7 +53,7 @@ class Course_Bot : public qf::Component {
   void Update() override;
 
  private:
-  enum class Phase { WaitReady, Aim, Strike, Rolling, Finished };
+  enum class Phase { WaitReady, Aim, Strike, Pull, Rolling, Finished };
   void Finish(const std::string& note);
   bool Ready() const;
   // The result panel is up, or the level ended without one coming.
@@ -68,6 +72,10 @@ class Course_Bot : public qf::Component {
   TrialResult::End expectedEnd_ = TrialResult::End::Rest;
   qf::Vector3 expectedRest_{0.0f};
   int waitFrames_ = 0;
+  int pullStep_ = 0;
+  qf::Vector2 pullFrom_{0.0f}, pullTo_{0.0f};
+  // Where the handle's centre is on screen now, and where it would be at `value`.
+  bool HandlePoints(float value, qf::Vector2* now, qf::Vector2* at) const;
   bool done_ = false;
   float doneAt_ = 0.0f;
   float resultSince_ = -1.0f;

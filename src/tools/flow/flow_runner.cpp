@@ -363,6 +363,7 @@ void FlowRunner::PlayHole(const FlowStep& s) {
       bot = GameObject::Create("Course_Bot")->AddComponent<Course_Bot>();
       bot->Print = false;
       bot->MaxStrikes = s.strikes;
+      bot->StrikeWithFinger = true;
       bot->TimeLimit = options_.timeoutSeconds;
     });
     bot_ = bot;
