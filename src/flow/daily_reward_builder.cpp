@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "flow/back_key.h"
 #include "flow/daily_reward_art.h"
 #include "flow/daily_reward_manager.h"
 #include "flow/record_effect.h"
@@ -181,6 +182,9 @@ GameObject* BuildDailyRewardPopup(Transform* buttonParent) {
   close->rectTransform()->Place({1, 1}, {-18, -16}, {76, 76}, {1, 1});
   close->pressedScale = 0.92f;
   close->onClick.AddListener([r = Ref<DailyRewardManager>(m)] { if (r) r->HidePopup(); });
+  Back_Key::Make(
+      root, [r = Ref<DailyRewardManager>(m)] { if (r) r->HidePopup(); },
+      [r = Ref<DailyRewardManager>(m)] { return r && r->DailyRewardPoup && r->DailyRewardPoup->activeInHierarchy(); });
 
   RectTransform* cards = UiFactory::CreateRect("Cards", wt);
   cards->Stretch(0, 110, 0, 100);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/button_blink.h"
+#include "localization/dynamic_translation.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -67,8 +68,10 @@ void Refresh(S& s) {
 }
 
 template <class S>
-void Say(S& s, const char* text) {
-  if (s.NM) s.NM->ShowNotification(text);
+void Say(S& s, const msg::Message& m) {
+  if (!s.NM) return;
+  std::string text = DynamicTranslation::TranslateTextOnIndex(m.textId);
+  s.NM->ShowNotification(text.empty() ? m.english : text);
 }
 
 int Filled(const Ref<PowerUp_Controller>& pc) { return pc ? pc->CurrentActivePowerUps : 0; }

@@ -88,15 +88,20 @@ class Powerup_Stop_Selection : public qf::Component {
   void BuyNewStop();
 };
 
-// The toast messages of the power-up buttons.
+// The toast messages of the power-up buttons: the English wording and its entry in the language
+// tables (the toast shows the player's language, English when the table has none).
 namespace powerup_messages {
-inline constexpr const char* kLaserEmpty = "Laser power up is empty!";
-inline constexpr const char* kJumpEmpty = "Jump power up is empty!";
-inline constexpr const char* kStopEmpty = "Stop power up is empty!";
-inline constexpr const char* kMaxActivated = "Maximum 2 power ups can be activated at a time!";
-inline constexpr const char* kMaxSelected = "Maximum 2 power ups can be selected at a time!";
-inline constexpr const char* kJumpWithStop = "Jump power up cannot be used with Stop power up selected!";
-inline constexpr const char* kStopWithJump = "Stop power up cannot be used with Jump power up selected!";
+struct Message {
+  int textId;
+  const char* english;
+};
+inline constexpr Message kLaserEmpty{254, "Laser power up is empty!"};
+inline constexpr Message kJumpEmpty{255, "Jump power up is empty!"};
+inline constexpr Message kStopEmpty{256, "Stop power up is empty!"};
+inline constexpr Message kMaxActivated{257, "Maximum 2 power ups can be activated at a time!"};
+inline constexpr Message kMaxSelected{258, "Maximum 2 power ups can be selected at a time!"};
+inline constexpr Message kJumpWithStop{259, "Jump power up cannot be used with Stop power up selected!"};
+inline constexpr Message kStopWithJump{260, "Stop power up cannot be used with Jump power up selected!"};
 }  // namespace powerup_messages
 
 }  // namespace game

@@ -4,6 +4,11 @@
 // have their own tests.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/application.h"
 #include "platform/core/core.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/ui.h"
@@ -91,11 +96,11 @@ TEST_F(PowerupPopup, JumpAndStopExcludeEachOtherBeforeTheLimitOfTwo) {
   };
   const Case cases[] = {
       {"laser+jump, then stop", [](PowerupPopup& t) { t.laser->OnClickMe(); t.jump->OnClickMe(); },
-       [](PowerupPopup& t) { t.stop->OnClickMe(); }, msg::kStopWithJump, 2},
+       [](PowerupPopup& t) { t.stop->OnClickMe(); }, msg::kStopWithJump.english, 2},
       {"laser+stop, then jump", [](PowerupPopup& t) { t.laser->OnClickMe(); t.stop->OnClickMe(); },
-       [](PowerupPopup& t) { t.jump->OnClickMe(); }, msg::kJumpWithStop, 2},
+       [](PowerupPopup& t) { t.jump->OnClickMe(); }, msg::kJumpWithStop.english, 2},
       {"jump, then stop", [](PowerupPopup& t) { t.jump->OnClickMe(); }, [](PowerupPopup& t) { t.stop->OnClickMe(); },
-       msg::kStopWithJump, 1},
+       msg::kStopWithJump.english, 1},
       {"stop, then laser", [](PowerupPopup& t) { t.stop->OnClickMe(); }, [](PowerupPopup& t) { t.laser->OnClickMe(); }, "", 2},
   };
   for (const Case& c : cases) {
@@ -139,9 +144,9 @@ TEST_F(PowerupPopup, ASecondPressDeselectsAndFreesTheSlot) {
 TEST_F(PowerupPopup, AnEmptyKindSaysSoAndTakesNoSlot) {
   Stock(0, 0, 0);
   const std::pair<std::function<void()>, const char*> presses[] = {
-      {[&] { laser->OnClickMe(); }, msg::kLaserEmpty},
-      {[&] { jump->OnClickMe(); }, msg::kJumpEmpty},
-      {[&] { stop->OnClickMe(); }, msg::kStopEmpty},
+      {[&] { laser->OnClickMe(); }, msg::kLaserEmpty.english},
+      {[&] { jump->OnClickMe(); }, msg::kJumpEmpty.english},
+      {[&] { stop->OnClickMe(); }, msg::kStopEmpty.english},
   };
   for (auto& [press, message] : presses) {
     nm->Tex->text = "";
@@ -173,7 +178,7 @@ TEST_F(PowerupPopup, ClosingStartsTheSelectedKindsAndTakesOneEachOnce) {
   EXPECT_EQ(jump->JumpState, Powerup_Jump_Selection::Powerup_State::Active);
   nm->Tex->text = "";
   jump->OnClickMe();
-  EXPECT_EQ(Toast(), msg::kJumpEmpty) << "a running jump reads as empty";
+  EXPECT_EQ(Toast(), msg::kJumpEmpty.english) << "a running jump reads as empty";
   nm->Tex->text = "";
   laser->OnClickMe();
   EXPECT_EQ(Toast(), "") << "a running laser ignores the press";
@@ -243,6 +248,20 @@ TEST_F(PowerupPopup, BuyingFromThePopupAtTheExactPriceAndOneCoinShort) {
   button->SetBackToDefault();
   engine.RunFrames(1);
   EXPECT_TRUE(button->CG->interactable);
+}
+
+// The toasts' table entries hold their English wording: entries added elsewhere in the tables
+// must not shift them.
+TEST(PowerupMessages, TheEnglishTableHoldsEachMessageAtItsEntry) {
+  std::ifstream in(Application::assetDir() + "/lang/english.json");
+  ASSERT_TRUE(in);
+  nlohmann::json table = nlohmann::json::parse(in);
+  const auto& texts = table.at("texts");
+  for (const msg::Message& m : {msg::kLaserEmpty, msg::kJumpEmpty, msg::kStopEmpty, msg::kMaxActivated, msg::kMaxSelected,
+                                msg::kJumpWithStop, msg::kStopWithJump}) {
+    ASSERT_LT(m.textId, static_cast<int>(texts.size()));
+    EXPECT_EQ(texts[m.textId].get<std::string>(), m.english);
+  }
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
 #include "services/extra_tracking.h"
+#include "services/notification_manager_pp.h"
 #include "tests/support/screenshots.h"
 
 namespace game {
@@ -141,6 +142,9 @@ TEST_F(CoursePowerups, PopupInEnglishAndRussian) {
     engine().RunFrames(1);
     Tap(Pick("Laser"));
     Tap(Pick("Stop"));
+    auto* nm = engine().FindObjectOfType<NotificationManager_PP>();
+    ASSERT_TRUE(nm && nm->Tex);
+    EXPECT_EQ(nm->Tex->text == powerup_messages::kStopEmpty.english, std::string(lang) == "en") << "the toast speaks " << lang;
     engine().RunSeconds(0.3f);
     qf::testing::SaveScreenshot(engine(), render, std::string("course_powerups_popup_") + lang);
     Tap(pc->CloseButton.get());

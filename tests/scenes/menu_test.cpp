@@ -119,6 +119,7 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   }
   AudioClipPtr track = music->AS->clip;
   ASSERT_NE(track, nullptr);
+  EXPECT_EQ(music->currentMenuTrack(), 0) << "a late playlist starts at its first track";
   engine.RunFrames(2);
   GameObject* store = Find("Store");
   ASSERT_NE(store, nullptr);
@@ -148,6 +149,11 @@ TEST_F(MenuFlow, BackClosesTheOpenPopupBeforeAskingToQuit) {
     engine.RunFrames(1);
   };
   engine.RunFrames(2);
+  Tap(Find("DailyBonusButton")->transform()->Find("Tile")->gameObject());
+  ASSERT_NE(Find("DailyRewardPoup"), nullptr);
+  back();
+  EXPECT_EQ(Find("DailyRewardPoup"), nullptr) << "back closes the daily reward";
+  EXPECT_EQ(Find("ExitPopup"), nullptr);
   Tap(Find("TimeTrial"));  // with no coins: "Not enough coins!"
   ASSERT_NE(Find("NotEnoughCoinsPopup"), nullptr);
   back();
