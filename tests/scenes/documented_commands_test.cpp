@@ -128,6 +128,10 @@ const std::vector<Case>& GameCases() {
       // README: an unknown option or a bad value: one line, exit 2; likewise an option without
       // the one it needs.
       {{"--bogus"}, 2, nullptr},
+      // Rewarded videos: how loads behave; a wrong name is one clear line.
+      {{"--headless", "--frames", "3", "--ads", "fail-first-2"}, 0, nullptr},
+      {{"--headless", "--frames", "3", "--ads", "sometimes"}, 2,
+       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "ads must be ready, slow, fail or fail-first-N")); }},
       {{"--headless", "--frames", "x"}, 2, nullptr},
       {{"--headless", "--json"}, 2, nullptr},
       {{"--headless", "--autoplay"}, 2, nullptr},
