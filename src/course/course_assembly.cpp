@@ -89,6 +89,7 @@ qf::GameObject* BuildCourse(const CourseData& course, std::string* error) {
         return;
       }
       go->SetName(p.name);
+      go->transform()->localScale = p.scale;
       ApplyPieceValues(go, p.values);
       // Every random choice of a course comes from the course itself.
       uint32_t seed = CourseSeed(course.name, static_cast<int>(index));

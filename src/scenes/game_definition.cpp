@@ -8,6 +8,7 @@
 #include "course/course_file.h"
 #include "platform/audio/synth/synth.h"
 #include "platform/core/core.h"
+#include "platform/net/client/room_client_system.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/services/analytics.h"
@@ -49,6 +50,17 @@ std::string InstalledLevelsText() {
   return std::to_string(count) + " levels between " + std::to_string(lo) + " and " + std::to_string(hi) + " are installed";
 }
 
+// The room service client for matches, idle until matchmaking connects it. The regions come from
+// regions.json in the data folder; without one only "local" (the in-process service) exists.
+void InstallRoomClient(qf::Engine& engine) {
+  if (engine.GetSystem<qf::RoomClientSystem>()) return;
+  qf::RoomClientSettings settings;
+  std::string error;
+  settings.regions = qf::RegionTable::Load(qf::DataDir::File(qf::RegionTable::kFileName), &error);
+  if (!error.empty()) qf::Debug::LogWarning("regions: " + error);
+  engine.AddSystem<qf::RoomClientSystem>(std::move(settings));
+}
+
 // The desktop stand-in for the phone's ad network, loading as `how` says.
 bool InstallAdNetwork(qf::Engine& engine, const std::string& how, std::string* error) {
   qf::AdLoadBehaviour behaviour;
@@ -88,6 +100,7 @@ qf::GameDefinition MakeGameDefinition() {
     if (auto* render = engine.GetSystem<qf::RenderSystem>())
       render->SetMultisampling(qf::PlayerPrefs::GetInt(kAntialiasing, qf::RenderOptions::kAutoSamples));
     InstallGameServices(engine);
+    InstallRoomClient(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));
