@@ -120,8 +120,11 @@ TEST(RoomSoak, LossyMatchesWithDropoutsStayInTheirRooms) {
       return done();
     };
     auto allInRooms = [&] {
+      // Both sides must have seen each other: a rejoined player learns of its opponent a little
+      // after its host does, later still on a loaded machine.
       for (size_t i = 0; i < players.size(); i += 2)
-        if (!players[i]->client.InRoom() || players[i]->client.PlayerCount() != 2 || !players[i + 1]->client.InRoom()) return false;
+        for (size_t j = i; j < i + 2; ++j)
+          if (!players[j]->client.InRoom() || players[j]->client.PlayerCount() != 2) return false;
       return true;
     };
     ASSERT_TRUE(drive(allInRooms, 60)) << "matches did not start";
