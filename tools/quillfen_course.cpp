@@ -5,6 +5,8 @@
 //   quillfen-course reverse-path FILE              reverse a course's walkthrough path
 //   quillfen-course validate [--all | FILE...]     the course bot holes every course within its limit
 //   quillfen-course shot-limits                    "Level N = Max_Hits" for the shipped courses
+//   quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]   every course and the contact sheet
+//   quillfen-course <piece tool> FILE ...          name, template and scale edits (quillfen_course_pieces.cpp)
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,6 +25,8 @@
 #include "tools/bot/validate.h"
 
 int PreviewCourses(const std::vector<std::string>& files, const std::string& out, int size);
+void PieceToolsUsage(FILE* to);
+int RunPieceTool(const std::string& cmd, const std::vector<std::string>& args, bool* handled);
 
 namespace {
 
@@ -33,7 +37,9 @@ int Usage() {
                "       quillfen-course preview FILE... --out PNG [--size PX]\n"
                "       quillfen-course reverse-path FILE\n"
                "       quillfen-course validate [--all | FILE...]\n"
-               "       quillfen-course shot-limits\n");
+               "       quillfen-course shot-limits\n"
+               "       quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]\n");
+  PieceToolsUsage(stderr);
   return 2;
 }
 
@@ -136,6 +142,41 @@ int ReversePath(const std::vector<std::string>& args) {
   return 0;
 }
 
+const char* kMasterBuildUsage =
+    "usage: quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]\n"
+    "  rebuilds every shipped course (default DIR: the game's courses) and their contact sheet\n"
+    "  (default PNG: docs/courses_contact_sheet.png), with a progress bar\n";
+
+// Every shipped course rebuilt, then the contact sheet of all of them in level order.
+int MasterBuild(const std::vector<std::string>& args) {
+  std::string dir = qf::Application::assetDir() + "/courses";
+  std::string sheet = qf::Application::assetDir() + "/../docs/courses_contact_sheet.png";
+  long long size = 200;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::printf("%s", kMasterBuildUsage);
+      return 0;
+    } else if (args[i] == "--out" && i + 1 < args.size()) {
+      dir = args[++i];
+    } else if (args[i] == "--sheet" && i + 1 < args.size()) {
+      sheet = args[++i];
+    } else if (args[i] == "--size" && i + 1 < args.size() && ParseInt(args[i + 1], &size) && size >= 64 && size <= 2048) {
+      ++i;
+    } else {
+      std::fprintf(stderr, "master-build: bad argument '%s'\n%s", args[i].c_str(), kMasterBuildUsage);
+      return 2;
+    }
+  }
+  if (int rc = Build({"--all", "--out", dir})) return rc;
+  std::vector<std::string> files;
+  for (int n = 1; n <= game::kShippedLevels; ++n) files.push_back(dir + "/Track_" + std::to_string(n) + ".json");
+  for (int n = game::kMultiplayerFirst; n <= game::kMultiplayerLast; ++n)
+    files.push_back(dir + "/Track_Multiplayer_" + std::to_string(n) + ".json");
+  int rc = PreviewCourses(files, sheet, static_cast<int>(size));
+  if (rc == 0) std::printf("master-build: %zu courses in %s, contact sheet %s\n", files.size(), dir.c_str(), sheet.c_str());
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +190,10 @@ int main(int argc, char** argv) {
   if (cmd == "reverse-path") return ReversePath(args);
   if (cmd == "validate") return game::RunValidate(argc - 2, argv + 2, game::RegisterScenes);
   if (cmd == "shot-limits") return game::DumpShotLimits(std::cout);
+  if (cmd == "master-build") return MasterBuild(args);
+  bool handled = false;
+  int rc = RunPieceTool(cmd, args, &handled);
+  if (handled) return rc;
   if (cmd == "preview") {
     std::vector<std::string> files;
     std::string out;

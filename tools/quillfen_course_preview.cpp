@@ -1,7 +1,9 @@
 // Top-down previews of course files: each course is built in a headless scene, shot from above
-// with the whole course in view, and the pictures are laid out row by row in one contact sheet.
+// with the whole course in view, and the pictures are laid out row by row in one contact sheet,
+// each tile marked with its level number.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,49 @@ bool Shoot(qf::RenderSystem* rs, const game::CourseData& data, int size, qf::Tex
   return true;
 }
 
+// Tile labels: level numbers in a pixel face five rows high (and "M" for the multiplayer courses), drawn
+// scaled up on a dark plate in the tile's top-left corner so the sheet reads at a glance.
+const char* Glyph(char c) {
+  switch (c) {
+    case '0': return "111101101101111";
+    case '1': return "010110010010111";
+    case '2': return "111001111100111";
+    case '3': return "111001111001111";
+    case '4': return "101101111001001";
+    case '5': return "111100111001111";
+    case '6': return "111100111101111";
+    case '7': return "111001010010010";
+    case '8': return "111101111101111";
+    case '9': return "111101111001111";
+    case 'M': return "1000111011101011000110001";  // five wide
+    default: return "000000000000000";
+  }
+}
+
+void Label(qf::TextureGen::Image& sheet, int x, int y, const std::string& text, int px) {
+  int cols = 0;
+  for (char c : text) cols += static_cast<int>(std::strlen(Glyph(c))) / 5 + 1;
+  qf::TextureGen::Rect(sheet, x, y, x + (cols + 1) * px, y + 7 * px, qf::Color::Hex(0x202428));
+  int pen = 1;
+  for (char ch : text) {
+    const char* g = Glyph(ch);
+    int w = static_cast<int>(std::strlen(g)) / 5;
+    for (int r = 0; r < 5; ++r)
+      for (int c = 0; c < w; ++c)
+        if (g[r * w + c] == '1') {
+          float gx = x + (pen + c) * px, gy = y + (1 + r) * px;
+          qf::TextureGen::Rect(sheet, gx, gy, gx + px, gy + px, qf::Color::White());
+        }
+    pen += w + 1;
+  }
+}
+
+// "Track_12" -> "12", "Track_Multiplayer_11" -> "M11".
+std::string LevelLabel(const std::string& name) {
+  std::string number = name.substr(name.rfind('_') + 1);
+  return name.find("Multiplayer") != std::string::npos ? "M" + number : number;
+}
+
 }  // namespace
 
 int PreviewCourses(const std::vector<std::string>& files, const std::string& outPath, int size) {
@@ -89,6 +134,7 @@ int PreviewCourses(const std::vector<std::string>& files, const std::string& out
     int ox = gap + static_cast<int>(i % cols) * (size + gap), oy = gap + static_cast<int>(i / cols) * (size + gap);
     for (int y = 0; y < std::min(shot.h, size); ++y)
       for (int x = 0; x < std::min(shot.w, size); ++x) sheet.Set(ox + x, oy + y, shot.Get(x, y));
+    Label(sheet, ox, oy, LevelLabel(data.name), std::max(2, size / 40));
     if (files.size() > 1) std::fprintf(stderr, "\rpreview %zu/%zu", i + 1, files.size());
   }
   if (files.size() > 1) std::fprintf(stderr, "\n");

@@ -6,6 +6,7 @@
 #include "course/devices/booster.h"
 #include "course/my_ends.h"
 #include "course/obstacles/bridge.h"
+#include "course/obstacles/course_utilities.h"
 #include "course/obstacles/hanging_ball.h"
 #include "course/obstacles/moving_platforms.h"
 #include "course/obstacles/rotating_bridge.h"
@@ -88,10 +89,12 @@ qf::GameObject* BuildCourse(const CourseData& course, std::string* error) {
         return;
       }
       go->SetName(p.name);
+      go->transform()->localScale = p.scale;
       ApplyPieceValues(go, p.values);
       // Every random choice of a course comes from the course itself.
       uint32_t seed = CourseSeed(course.name, static_cast<int>(index));
       for (auto* r : go->GetComponentsInChildren<Rotating_Obstacle>(true)) r->Seed = seed++;
+      for (auto* r : go->GetComponentsInChildren<StrikerRotation>(true)) r->Seed = seed++;
     }
     // Walkthrough path: parent above the first node, nodes at their stored places.
     qf::GameObject* path = qf::GameObject::Create("_WalkthroughPath_" + course.name.substr(course.name.rfind('_') + 1),

@@ -118,6 +118,11 @@ void Validate(const json& root, CourseData& c) {
     piece.name = p.contains("name") ? Str(p["name"], at + ".name") : piece.templateName;
     piece.position = Vec(Need(p, "position", at), at + ".position", kCourseExtent);
     piece.rotation = p.contains("rotation") ? Vec(p["rotation"], at + ".rotation", 720.0) : qf::Vector3(0.0f);
+    if (p.contains("scale")) {
+      piece.scale = Vec(p["scale"], at + ".scale", kMaxPieceScale);
+      for (int a = 0; a < 3; ++a)
+        if (std::fabs(piece.scale[a]) < kMinPieceScale) Fail(at + ".scale", "no axis may be nearer 0 than 0.01");
+    }
     if (p.contains("values")) {
       const json& v = p["values"];
       if (!v.is_object()) Fail(at + ".values", "expected an object");
@@ -246,6 +251,7 @@ std::string WriteCourse(const CourseData& c) {
     j["name"] = p.name;
     j["position"] = VecJson(p.position);
     j["rotation"] = VecJson(p.rotation);
+    if (p.scale != qf::Vector3(1.0f)) j["scale"] = VecJson(p.scale);
     if (!p.values.empty()) j["values"] = p.values;
     pieces.push_back(std::move(j));
   }

@@ -4,6 +4,7 @@
 //     "Level_Details": { "Max_Hits": 4, "Max_Time": 45 },
 //     "pieces": [ { "template": "Track_Start", "name": "_Track_Start",
 //                   "position": [x, y, z], "rotation": [pitch, yaw, roll], "values": { ... } }, ... ],
+//                   optional "scale": [x, y, z] (default 1; a negative axis mirrors the piece)
 //     "path": [ [x, y, z], ... ],        walkthrough nodes, start block to end piece
 //     "fall_height": -3.0,                y of the "Fall_Detector" object
 //     "coins": [ [x, y, z], [x, y, z] ] } multiplayer courses only: the two coin slots
@@ -29,12 +30,16 @@ inline constexpr size_t kMaxCoursePieces = 64;
 inline constexpr size_t kMaxPathNodes = 512;
 inline constexpr double kCourseExtent = 2000.0;
 inline constexpr double kMaxFallDepth = 100.0;
+// A piece's scale per axis: magnitude from 0.01 to 1000 (negative mirrors).
+inline constexpr double kMinPieceScale = 0.01;
+inline constexpr double kMaxPieceScale = 1000.0;
 
 struct CoursePiece {
   std::string templateName;
   std::string name;
   qf::Vector3 position{0.0f};
   qf::Vector3 rotation{0.0f};             // Euler angles, degrees
+  qf::Vector3 scale{1.0f};                // local scale (a designer's tools set it; shipped pieces keep 1)
   nlohmann::json values = nlohmann::json::object();  // numbers by field name
 };
 

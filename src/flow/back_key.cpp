@@ -1,6 +1,7 @@
 #include "flow/back_key.h"
 
 #include "platform/input/input.h"
+#include "platform/services/rewarded_ad.h"
 
 namespace game {
 using namespace qf;
@@ -52,7 +53,10 @@ bool Back_Key::Press() {
 void Back_Key::Update() {
   Track();
   // The phone's back button acts when it is let go.
-  if (Input::GetKeyUp(KeyCode::Escape)) Press();
+  if (!Input::GetKeyUp(KeyCode::Escape)) return;
+  // The back key of a showing video closes the video, not the screen under it.
+  if (RewardedAdNetwork* ads = RewardedAdNetwork::Get(); ads && ads->IsShowing()) return;
+  Press();
 }
 
 }  // namespace game

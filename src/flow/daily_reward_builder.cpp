@@ -1,5 +1,8 @@
 #include "flow/daily_reward_builder.h"
 
+#include "rewards/check_rewarded_video.h"
+#include "rewards/video_ad_handlers.h"
+
 #include <string>
 
 #include "flow/back_key.h"
@@ -188,13 +191,15 @@ GameObject* BuildDailyRewardPopup(Transform* buttonParent) {
   for (int i = 0; i < 5; ++i) m->RewardButtons.push_back(BuildCard(cards->transform(), m, i));
 
   Button* collect = TranslatedButton("Collect", wt, kTextCollect, UiTheme::Accent());
-  collect->rectTransform()->Place({0.5f, 0}, {0, 30}, {320, 88}, {0.5f, 0});
+  collect->rectTransform()->Place({0.5f, 0}, {-170, 30}, {320, 88}, {0.5f, 0});
   collect->onClick.AddListener([r = Ref<DailyRewardManager>(m)] { if (r) r->CollectDailyReward(false); });
-  // The doubled collection waits for the rewarded video.
+  // The doubled collection pays after a watched video; grey while none is ready.
   Button* twice = TranslatedButton("CollectDouble", wt, kTextCollectDouble, UiTheme::Secondary());
-  twice->rectTransform()->Place({0.5f, 0}, {180, 30}, {320, 88}, {0.5f, 0});
-  twice->onClick.AddListener([r = Ref<DailyRewardManager>(m)] { if (r) r->OnRewardDoubled(); });
-  twice->gameObject()->SetActive(false);
+  twice->rectTransform()->Place({0.5f, 0}, {170, 30}, {320, 88}, {0.5f, 0});
+  auto* bonus = twice->gameObject()->AddComponent<VideoAd_For_DailyBonus>();
+  bonus->DRM = m;
+  twice->gameObject()->AddComponent<Check_RewardedVideo>();
+  twice->onClick.AddListener([b = Ref<VideoAd_For_DailyBonus>(bonus)] { if (b) b->ShowVideoAd(); });
 
   dim->gameObject()->SetActive(false);
   return root;

@@ -50,7 +50,6 @@ class DailyRewardManager : public qf::Component {
   void ShowPopup();
   void HidePopup();
   void CollectDailyReward(bool FromDoubled);
-  void OnRewardDoubled() { CollectDailyReward(true); }
   void CheckFurther() {}
   void BannerAfterDoubleReward() {}
 

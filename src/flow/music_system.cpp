@@ -64,6 +64,9 @@ void Music_System::OnSceneLoaded() {
 void Music_System::PlayTrack(const std::vector<AudioClipPtr>& list, int index) {
   if (!AS) return;
   AS->Stop();
+  // A playlist still waiting for its tracks leaves the source empty, so Update starts it at the
+  // chosen track (not the one after) once it arrives.
+  AS->clip = nullptr;
   if (index < 0 || index >= static_cast<int>(list.size())) return;
   AS->clip = list[static_cast<size_t>(index)];
   AS->Play();
@@ -71,13 +74,14 @@ void Music_System::PlayTrack(const std::vector<AudioClipPtr>& list, int index) {
 
 void Music_System::Update() {
   if (!MM || !AS || AS->isPlaying()) return;
+  const bool waiting = !AS->clip;  // the playlist had no track yet when it was chosen
   if (currentlyPlaying == Music_Manager::Scene_Type::Gameplay) {
-    if (MusicsGameplay.empty()) return;
-    Current_Gameplay = (Current_Gameplay + 1) % static_cast<int>(MusicsGameplay.size());
+    if (MusicsGameplay.empty() || (waiting && Current_Gameplay >= static_cast<int>(MusicsGameplay.size()))) return;
+    if (!waiting) Current_Gameplay = (Current_Gameplay + 1) % static_cast<int>(MusicsGameplay.size());
     PlayTrack(MusicsGameplay, Current_Gameplay);
   } else {
-    if (MusicsMenu.empty()) return;
-    Current_Menu = (Current_Menu + 1) % static_cast<int>(MusicsMenu.size());
+    if (MusicsMenu.empty() || (waiting && Current_Menu >= static_cast<int>(MusicsMenu.size()))) return;
+    if (!waiting) Current_Menu = (Current_Menu + 1) % static_cast<int>(MusicsMenu.size());
     PlayTrack(MusicsMenu, Current_Menu);
   }
 }

@@ -162,6 +162,10 @@ class UI_Manager : public qf::Component {
   int bestShots() const { return BestShots; }
   float bestTime() const { return BestTime; }
   bool probeFinished() const { return probeFinished_; }
+  // The level is being played: not completed, not waiting on its failure panel, not being left.
+  bool levelInPlay() const { return !completed_ && !awaitingContinue_ && !leaving_; }
+  // The failure panel is up and its continue can still be taken.
+  bool awaitingContinue() const { return awaitingContinue_; }
   qf::ReviewManager* reviewManager() const { return reviewManager_.get(); }
   // The clock format of the time trial: "mm : ss : hh".
   static std::string ConvertTimeIntoTimeFormat(float seconds);

@@ -42,7 +42,8 @@
 #include "powerups/powerup_laser_inuse.h"
 #include "powerups/powerup_stop_inuse.h"
 #include "rewards/ad_rewarded.h"
-#include "rewards/video_ad_for_extra_shots.h"
+#include "rewards/check_rewarded_video.h"
+#include "rewards/video_ad_handlers.h"
 #include "tutorial/instruction_manager.h"
 #include "tutorial/strike_hint.h"
 
@@ -710,11 +711,12 @@ void BuildCourseScene() {
   ic->SwipeArea = hud.swipeArea;
   ic->ArrowGismoz = rig.arrow;
   ic->ExtraShotsPrompt = hud.extraShots;
+  // The video for the 3 shots: grey while none is ready; the handler closes the offer when it pays.
   auto* watch = hud.extraShotsWatch->gameObject()->AddComponent<VideoAd_For_ExtraShots>();
   watch->UM = um;
   watch->Popup = hud.extraShots;
-  watch->Note = hud.extraShotsNote;
-  watch->NotReadyText = Tr(180, "The video is not ready yet. Please try again in a moment.");
+  watch->ParticlePos = hud.extraShots->transform()->parent();  // the effect outlives the closing offer
+  hud.extraShotsWatch->gameObject()->AddComponent<Check_RewardedVideo>();
   hud.extraShotsWatch->onClick.AddListener([ref = Ref<VideoAd_For_ExtraShots>(watch)] {
     if (ref) ref->ShowVideoAd();
   });

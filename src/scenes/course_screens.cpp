@@ -1,6 +1,7 @@
 #include "scenes/course_screens.h"
 
 #include <string>
+#include <type_traits>
 
 #include "flow/maximum_level_manager.h"
 #include "flow/play_feedback.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/ui.h"
 #include "playerdata/player_keys.h"
 #include "rewards/ad_rewarded.h"
+#include "rewards/check_rewarded_video.h"
+#include "rewards/video_ad_handlers.h"
 #include "services/extra_tracking.h"
 #include "services/global_share.h"
 #include "services/social_buttons.h"
@@ -131,20 +134,24 @@ void AddShine(Button* b) {
   s->ImShine = shine->rectTransform();
 }
 
-// A rewarded-video button: with a video ready, the reward is granted when it closes; otherwise
-// the note under the button says the video is not ready yet.
-void VideoButton(Button* b, UI_Manager* um, void (UI_Manager::*reward)(), Text* note) {
-  b->onClick.AddListener([ref = Ref<UI_Manager>(um), reward, noteRef = Ref<Text>(note)] {
-    if (!ref) return;
-    if (!Ad_Rewarded::VideoReady()) {
-      if (noteRef) noteRef->gameObject()->SetActive(true);
-      return;
-    }
-    if (noteRef) noteRef->gameObject()->SetActive(false);
-    if (ref->ET) ref->ET->Video_Count_Increase();
-    if (Ad_Rewarded::instance) Ad_Rewarded::instance->RequestRewardBasedVideo_Overall();
-    (ref.get()->*reward)();
+// A rewarded-video button: its handler asks for the video, and the button stays grey (with the
+// note under it) while no video is ready.
+template <class Handler>
+Handler* VideoButton(Button* b, UI_Manager* um, Text* note) {
+  auto* h = b->gameObject()->AddComponent<Handler>();
+  h->UM = um;
+  RectTransform* at = UiFactory::CreateRect("ParticlePos", b->transform());
+  at->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
+  h->ParticlePos = at->transform();
+  auto* check = b->gameObject()->AddComponent<Check_RewardedVideo>();
+  check->NotReadyNote = note ? note->gameObject() : nullptr;
+  if constexpr (std::is_base_of_v<VideoAd_DoubleButton, Handler>) h->CRV = check;
+  b->onClick.AddListener([ref = Ref<Handler>(h), um = Ref<UI_Manager>(um)] {
+    if (!ref || !Ad_Rewarded::VideoReady()) return;
+    if (um && um->ET) um->ET->Video_Count_Increase();
+    ref->ShowVideoAd();
   });
+  return h;
 }
 
 void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
@@ -184,8 +191,8 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
     if (Text* t = b->GetComponentInChildren<Text>()) t->color = UiTheme::TextDark(), t->shadow = false;
     AddShine(b);
   }
-  VideoButton(dfs, um, &UI_Manager::DoubleTheReward_FS, note);
-  VideoButton(dtt, um, &UI_Manager::DoubleTheReward_TT, note);
+  VideoButton<VideoAd_For_DoubleReward_FS>(dfs, um, note);
+  VideoButton<VideoAd_For_DoubleReward>(dtt, um, note);
   um->ButtonDoubleReward_FS = dfs->gameObject();
   um->ButtonDoubleReward_TT = dtt->gameObject();
 
@@ -235,8 +242,8 @@ void BuildFailed(UI_Manager* um, Transform* root) {
   Button* time = TextButton("ButtonContinue_Time", c.body, label + "  +45s", UiTheme::Accent(), {0.5f, 0.0f}, {0, 182}, {440, 84}, 34);
   AddShine(shots);
   AddShine(time);
-  VideoButton(shots, um, &UI_Manager::Continue_From_Level_Fail, note);
-  VideoButton(time, um, &UI_Manager::Continue_From_Level_Fail_Time, note);
+  VideoButton<VideoAd_For_ContinueWith>(shots, um, note);
+  VideoButton<VideoAd_For_ContinueWith_Time>(time, um, note);
   um->ButtonContinue_Shots = shots->gameObject();
   um->ButtonContinue_Time = time->gameObject();
   // The clock badge beside the time continue.

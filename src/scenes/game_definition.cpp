@@ -8,14 +8,17 @@
 #include "course/course_file.h"
 #include "platform/audio/synth/synth.h"
 #include "platform/core/core.h"
+#include "platform/net/client/room_client_system.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/services/analytics.h"
+#include "platform/services/desktop_ad_network.h"
 #include "platform/services/outside_services.h"
 #include "platform/services/system_language.h"
 #include "playerdata/game_services_setup.h"
 #include "playerdata/player_keys.h"
 #include "scenes/course_scene.h"
+#include "services/game_settings.h"
 #include "scenes/scenes.h"
 #include "scenes/startup_scene.h"
 #include "scenes/store_scene.h"
@@ -47,6 +50,25 @@ std::string InstalledLevelsText() {
   return std::to_string(count) + " levels between " + std::to_string(lo) + " and " + std::to_string(hi) + " are installed";
 }
 
+// The room service client for matches, idle until matchmaking connects it. The regions come from
+// regions.json in the data folder; without one only "local" (the in-process service) exists.
+void InstallRoomClient(qf::Engine& engine) {
+  if (engine.GetSystem<qf::RoomClientSystem>()) return;
+  qf::RoomClientSettings settings;
+  std::string error;
+  settings.regions = qf::RegionTable::Load(qf::DataDir::File(qf::RegionTable::kFileName), &error);
+  if (!error.empty()) qf::Debug::LogWarning("regions: " + error);
+  engine.AddSystem<qf::RoomClientSystem>(std::move(settings));
+}
+
+// The desktop stand-in for the phone's ad network, loading as `how` says.
+bool InstallAdNetwork(qf::Engine& engine, const std::string& how, std::string* error) {
+  qf::AdLoadBehaviour behaviour;
+  if (!qf::AdLoadBehaviour::Parse(how, &behaviour, error)) return false;
+  if (!engine.GetSystem<qf::RewardedAdNetwork>()) engine.AddSystem<qf::DesktopAdNetwork>(engine, behaviour);
+  return true;
+}
+
 }  // namespace
 
 qf::GameDefinition MakeGameDefinition() {
@@ -63,6 +85,7 @@ qf::GameDefinition MakeGameDefinition() {
   def.options.push_back({"lang", OptionSpec::Kind::Text, "CODE", "use this language for one run (en, nl, es, fr, de, ru, it, pt)",
                          -1e300, 1e300, {"en", "nl", "es", "fr", "de", "ru", "it", "pt"}});
   def.options.push_back({"analytics-stdout", OptionSpec::Kind::Flag, "", "also print every analytics event to standard output"});
+  def.options.push_back({"ads", OptionSpec::Kind::Text, "HOW", "how rewarded videos load this run: ready, slow, fail or fail-first-N (default: settings.json, else ready)"});
   def.options.push_back({"from-notification", OptionSpec::Kind::Flag, "", "start as if opened from the reminder notification"});
   for (auto& o : FlowOptions()) def.options.push_back(o);
   def.check = [](const qf::CommandLine& cl) { return CheckFlows(cl); };
@@ -72,10 +95,12 @@ qf::GameDefinition MakeGameDefinition() {
       return false;
     }
     if (!SetUpFlows(engine, cl)) return false;
+    if (!InstallAdNetwork(engine, cl.Has("ads") ? cl.Text("ads") : GameSettings::Load().ads, error)) return false;
     qf::InstallOutsideServices(engine, cl.Has("from-notification"));
     if (auto* render = engine.GetSystem<qf::RenderSystem>())
       render->SetMultisampling(qf::PlayerPrefs::GetInt(kAntialiasing, qf::RenderOptions::kAutoSamples));
     InstallGameServices(engine);
+    InstallRoomClient(engine);
     if (cl.Has("lang")) qf::SystemLocale::SetOverride(cl.Text("lang"));
     qf::Analytics::SetSink(std::make_shared<qf::JsonLinesAnalyticsSink>(qf::DataDir::File("analytics.jsonl"),
                                                                          cl.Has("analytics-stdout")));

@@ -6,6 +6,7 @@
 #include "flow/button_blink.h"
 #include "flow/daily_reward_art.h"
 #include "flow/daily_reward_builder.h"
+#include "rewards/ad_rewarded.h"
 #include "flow/detect_exit_button.h"
 #include "flow/exit_popup.h"
 #include "flow/level_button_detail.h"
@@ -446,6 +447,8 @@ void BuildMainMenuScene() {
   // The gift button belongs to the main panel: it leaves with it for the level list and lies
   // under the menu's popups like every other control of the panel.
   BuildDailyRewardPopup(mp);
+  // The rewarded-video service of the menu (the doubled daily bonus).
+  GameObject::Create("Ad_Rewarded")->AddComponent<Ad_Rewarded>();
 
   // Popups above everything: time-trial purchase, not enough coins, quit.
   Button *buy = nullptr, *cancel = nullptr, *ok = nullptr, *yes = nullptr, *no = nullptr;

@@ -1,5 +1,7 @@
 #include "services/game_settings.h"
 
+#include "platform/services/ad_load_behaviour.h"
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/data_dir.h"
@@ -45,6 +47,15 @@ GameSettings GameSettings::Parse(const std::string& text, const std::string& lab
       s.cloudBackend = v.get<std::string>();
     else
       qf::Debug::LogWarning("settings: " + label + ": cloud_backend must be \"local\" or \"service\"; using local");
+  }
+  if (j.contains("ads")) {
+    const auto& v = j["ads"];
+    qf::AdLoadBehaviour b;
+    std::string error;
+    if (v.is_string() && qf::AdLoadBehaviour::Parse(v.get<std::string>(), &b, &error))
+      s.ads = v.get<std::string>();
+    else
+      qf::Debug::LogWarning("settings: " + label + ": ads must be ready, slow, fail or fail-first-N; using ready");
   }
   if (j.contains("cloud_account")) {
     const auto& v = j["cloud_account"];

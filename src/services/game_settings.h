@@ -9,7 +9,9 @@
 //     "cloud_backend": "local",          game services: "local" (the default: a cloud folder on
 //                                        this machine, no network) or "service" (quillfen-cloud)
 //     "cloud_address": "http://127.0.0.1:8480",   the quillfen-cloud service (for "service")
-//     "cloud_account": "name" }          the account to sign in with (local: silently; service:
+//     "cloud_account": "name",
+//     "ads": "ready" }                   rewarded videos on the desktop: ready (the default),
+//                                        slow, fail or fail-first-N (see AdLoadBehaviour)          the account to sign in with (local: silently; service:
 //                                        offered in the sign-in popup, which asks the password)
 //
 // Every field is optional. Only http/https addresses are taken; anything else (or a file that is
@@ -30,6 +32,7 @@ struct GameSettings {
   std::string cloudBackend = "local";
   std::string cloudAddress;
   std::string cloudAccount;
+  std::string ads = "ready";
 
   static constexpr const char* kFileName = "settings.json";
   // path empty: settings.json in the data folder. A missing file gives the defaults quietly.

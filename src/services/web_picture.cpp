@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 
 #include <climits>
+#include <cstring>
 
 namespace game {
 
@@ -26,7 +27,11 @@ qf::SpritePtr DecodeWebPicture(const std::vector<uint8_t>& bytes, const std::str
     if (error) *error = std::string("cannot decode the picture: ") + stbi_failure_reason();
     return nullptr;
   }
-  std::vector<uint8_t> rgba(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  // The decoder gives rows top first; interface textures keep them bottom first.
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::vector<uint8_t> rgba(row * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(h - 1 - y) * row], pixels + static_cast<size_t>(y) * row, row);
   stbi_image_free(pixels);
   return qf::Sprite::FromRGBA(w, h, std::move(rgba), {0, 0, 0, 0}, 1.0f, name);
 }

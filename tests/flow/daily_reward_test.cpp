@@ -5,7 +5,10 @@
 #include "flow/daily_reward_builder.h"
 #include "flow/daily_reward_manager.h"
 #include "playerdata/player_keys.h"
+#include "rewards/ad_rewarded.h"
+#include "rewards/video_ad_handlers.h"
 #include "tests/flow/flow_fixture.h"
+#include "tests/support/fake_rewarded_ad.h"
 
 namespace flowtest {
 namespace {
@@ -224,6 +227,50 @@ TEST_F(DailyRewardTest, TimerCountsDownToMidnightAndWakesTheButton) {
   EXPECT_FALSE(m->Timer->activeSelf());
   EXPECT_TRUE(m->SS->enabled());
   EXPECT_FALSE(m->IsInvoking(&DailyRewardManager::CheckRemainingTime));
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+TEST_F(DailyRewardTest, TheDoubleButtonPaysTwiceTheDayOnlyAfterAWatchedVideoAndOnce) {
+  auto* net = engine.AddSystem<qf::testing::FakeRewardedAdNetwork>();
+  auto* ads = GameObject::Create("Ad_Rewarded")->AddComponent<game::Ad_Rewarded>();
+  PlayerPrefs::SetInt(kCollectedRewards, 2);
+  PlayerPrefs::SetInt(kCredits, 10);
+  Build();
+  m->ShowPopup();
+  auto* twice = m->DailyRewardPoup->GetComponentInChildren<game::VideoAd_For_DailyBonus>();
+  ASSERT_TRUE(twice);
+  twice->ShowVideoAd();  // nothing loaded yet
+  EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 10);
+  engine.RunSeconds(2.1f);
+  net->AnswerLoad(true);
+  ASSERT_TRUE(ads->IsReady());
+
+  // Closed early: nothing, and the day's reward is still there to collect.
+  twice->ShowVideoAd();
+  net->EndVideo(false);
+  engine.RunSeconds(0.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 10);
+  EXPECT_EQ(m->RewardToGive, 75);
+
+  net->AnswerLoad(true);
+  twice->ShowVideoAd();
+  net->EndVideo(true);
+  engine.RunSeconds(0.1f);
+  EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 10) << "the bonus comes 0.3 s after the video";
+  engine.RunSeconds(0.3f);
+  EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 10 + 150);
+  // A second video's grant (or the plain collect) the same day pays nothing more.
+  net->AnswerLoad(true);
+  ads->Grant("DailyBonus");
+  engine.RunSeconds(0.4f);
+  m->CollectDailyReward(false);
+  EXPECT_EQ(PlayerPrefs::GetInt(kCredits, 0), 10 + 150);
+  EXPECT_EQ(PlayerPrefs::GetInt(kCollectedRewards, 0), 3);
 }
 
 }  // namespace

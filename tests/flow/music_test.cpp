@@ -102,6 +102,19 @@ TEST_F(MusicTest, SceneWithoutMusicManagerLetsTheTrackEndWithoutANext) {
   EXPECT_EQ(source->clip, music->MusicsMenu[1]);
 }
 
+TEST_F(MusicTest, TracksThatArriveAfterTheMenuStartFromTheFirst) {
+  // The generated tracks reach the playlist from a worker: the menu may open before any of them.
+  std::vector<AudioClipPtr> menu = music->MusicsMenu;
+  music->MusicsMenu.clear();
+  Load(2);
+  EXPECT_FALSE(source->isPlaying());
+  music->MusicsMenu = {menu[0], menu[1]};  // two arrive in one frame
+  engine.RunFrames(1);
+  EXPECT_EQ(source->clip, menu[0]);
+  EXPECT_EQ(music->currentMenuTrack(), 0);
+  EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(MusicTest, GeneratedPlaylistsFillAsTheWorkerDeliversAndTheMenuMusicStarts) {
   music->LoadGeneratedPlaylists();
   EXPECT_TRUE(music->MusicsMenu.empty()) << "nothing is loaded or rendered on the main thread";

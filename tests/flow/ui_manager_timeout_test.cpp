@@ -16,6 +16,7 @@ namespace {
 
 TEST(TimeTrialTimeout, BallGoesBackAndTheFailureShowsOnce) {
   PlayerPrefs::UseMemoryStore();
+  // About the clock running out, not the tips (course_tips_test walks those): they are marked seen.
   for (const char* k : {kFirstControls, kInstructionsSwipeH, kInstructionsSwipeV, kInstructionsButtonsH, kInstructionsButtonsV,
                         kInstructionsShoot, kPowerUpInstructions})
     PlayerPrefs::SetInt(k, 1);

@@ -4,6 +4,7 @@
 
 #include "gameplay/end_trigger.h"
 #include "tests/gameplay/shot_rig.h"
+#include "tests/support/fake_rewarded_ad.h"
 
 namespace game::testing {
 namespace {
@@ -114,10 +115,9 @@ TEST(InputControlExtraShots, OfferedOnlyAtTwoShotsWithAVideoInSinglePlayer) {
     rig.um->Shots_Left = c.shotsBefore;
     rig.ic->ContinueAfterFail = c.continued;
     if (c.video) {
-      rig.ads->rewardBasedVideo_Overall = std::make_shared<Ad_Rewarded::RewardedAd>();
-      rig.ads->rewardBasedVideo_Overall->loaded = true;
-    } else {
-      rig.ads->FailLoads = true;
+      auto ad = std::make_shared<qf::testing::FakeRewardedAdNetwork::Ad>();
+      ad->loaded = true;
+      rig.ads->rewardBasedVideo_Overall = ad;
     }
     ASSERT_TRUE(rig.StrikeAndWait(0.0f, 0.3f)) << c.what;
     EXPECT_EQ(rig.offer->activeSelf(), c.shown) << c.what;

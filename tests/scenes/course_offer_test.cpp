@@ -15,6 +15,7 @@
 #include "localization/translation_manager.h"
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
+#include "platform/services/desktop_ad_network.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
@@ -64,6 +65,10 @@ class CourseOffer : public ::testing::TestWithParam<OfferCase> {
     }
     engine.AddSystem<UiSystem>();
     engine.AddSystem<PhysicsWorld>();
+    AdLoadBehaviour ads;
+    ads.loadSeconds = 0.2f;
+    ads.videoSeconds = 1.0f;
+    engine.AddSystem<DesktopAdNetwork>(engine, ads);
     BuildBatch([] { CreateTranslationManager(); });
     if (auto* tm = engine.FindObjectOfType<Translation_Manager>(true)) tm->OnLanguageManuallyChanged(GetParam().language);
     RegisterScenes();
@@ -129,6 +134,8 @@ TEST_P(CourseOffer, NoThanksClosesItAndItKeepsClearOfTheBall) {
 TEST_P(CourseOffer, WatchingAddsThreeShotsAndAStrikeDeclines) {
   ASSERT_NO_FATAL_FAILURE(StrikeUntilOffer());
   Tap("Watch");
+  EXPECT_EQ(um->Shots_Left, 2) << "nothing before the video has played";
+  engine.RunSeconds(1.2f);
   EXPECT_FALSE(ic->ExtraShotsPrompt->activeSelf());
   EXPECT_EQ(um->Shots_Left, 5) << "the video gives 3 more shots";
 
@@ -156,6 +163,28 @@ TEST_P(CourseOffer, BackClosesTheOfferThenPausesThenResumes) {
   back();
   EXPECT_FALSE(um->Panel_Pause->activeSelf()) << "and resumes";
   EXPECT_EQ(um->ScreenType, UI_Manager::Screen_Type::GamePlay);
+}
+
+// The back key while the video plays closes the video early: no shots, no pause, the offer and
+// the game's clock as they were.
+TEST_P(CourseOffer, BackDuringTheVideoClosesItAndPaysNothing) {
+  ASSERT_NO_FATAL_FAILURE(StrikeUntilOffer());
+  Tap("Watch");
+  engine.RunSeconds(0.4f);
+  ASSERT_TRUE(RewardedAdNetwork::Get()->IsShowing());
+  EXPECT_EQ(Time::timeScale(), 0.0f) << "the game stands still behind the video";
+  qf::testing::SaveScreenshot(engine, render, std::string("rewarded_video_") + GetParam().name);
+  input->SimulateKey(KeyCode::Escape, true);
+  engine.RunFrames(1);
+  input->SimulateKey(KeyCode::Escape, false);
+  engine.RunFrames(2);
+  EXPECT_FALSE(RewardedAdNetwork::Get()->IsShowing());
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  EXPECT_EQ(um->Shots_Left, 2);
+  EXPECT_TRUE(ic->ExtraShotsPrompt->activeSelf()) << "the offer is still there";
+  EXPECT_FALSE(um->Panel_Pause->activeSelf()) << "the back key was the video's";
+  engine.RunSeconds(1.5f);
+  EXPECT_EQ(um->Shots_Left, 2) << "and nothing arrives later";
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndLanguages, CourseOffer,

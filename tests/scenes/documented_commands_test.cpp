@@ -128,6 +128,10 @@ const std::vector<Case>& GameCases() {
       // README: an unknown option or a bad value: one line, exit 2; likewise an option without
       // the one it needs.
       {{"--bogus"}, 2, nullptr},
+      // Rewarded videos: how loads behave; a wrong name is one clear line.
+      {{"--headless", "--frames", "3", "--ads", "fail-first-2"}, 0, nullptr},
+      {{"--headless", "--frames", "3", "--ads", "sometimes"}, 2,
+       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "ads must be ready, slow, fail or fail-first-N")); }},
       {{"--headless", "--frames", "x"}, 2, nullptr},
       {{"--headless", "--json"}, 2, nullptr},
       {{"--headless", "--autoplay"}, 2, nullptr},
@@ -184,10 +188,23 @@ TEST(DocumentedCommandsTest, TheCourseToolRunsItsDocumentedCommands) {
       // validate --all plays all sixty courses (minutes); one course shows the command works.
       {{"validate", course}, 0, nullptr},
       {{"shot-limits"}, 0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "Level 3 = ")); }},
+      {{"master-build", "--out", "{D}", "--sheet", "{D}/sheet.png", "--size", "64"}, 0,
+       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_Multiplayer_16.json") && fs::exists(d + "/sheet.png")); }},
+      // The piece tools edit the copy of Track_3 in the case's folder.
+      {{"remove-numbers", "{D}/Track_3.json"}, 0, nullptr},
+      {{"rename", "{D}/Track_3.json", "--from", "Track", "--to", "Lane", "--piece", "Track_Straight"}, 0, nullptr},
+      {{"expand-name", "{D}/Track_3.json", "--add", "_A"}, 0, nullptr},
+      {{"set-name-beach", "{D}/Track_3.json"}, 0, nullptr},
+      {{"crop-name", "{D}/Track_3.json"}, 0, nullptr},
+      {{"find-from-resources", "{D}/Track_3.json"}, 0, nullptr},
+      {{"form-track", "{D}/Track_3.json"}, 0, nullptr},
+      {{"replace-object", "{D}/Track_3.json"}, 0, nullptr},
+      {{"revise-scaling", "{D}/Track_3.json"}, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("quillfen-course " + Joined(c.args));
     qf::testing::TempDir dir("qf-cmd");
+    fs::copy_file(course, dir.Path() + "/Track_3.json");
     Result r = RunTool(QF_TOOL_QUILLFEN_COURSE, c.args, dir.Path());
     EXPECT_EQ(r.code, c.code) << r.err;
     if (c.check) c.check(r, dir.Path());

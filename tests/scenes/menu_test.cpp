@@ -119,6 +119,7 @@ TEST_F(MenuFlow, StoreRoundTripKeepsMusicAndShowsNoTip) {
   }
   AudioClipPtr track = music->AS->clip;
   ASSERT_NE(track, nullptr);
+  EXPECT_EQ(music->currentMenuTrack(), 0) << "a late playlist starts at its first track";
   engine.RunFrames(2);
   GameObject* store = Find("Store");
   ASSERT_NE(store, nullptr);

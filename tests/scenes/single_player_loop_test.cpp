@@ -3,6 +3,8 @@
 // QF_MENU_SCREENSHOTS set it also saves the completion, pause and failure screens.
 #include <gtest/gtest.h>
 
+#include "platform/services/desktop_ad_network.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,6 +50,10 @@ class SinglePlayerLoop : public ::testing::Test {
     engine.AddSystem<UiSystem>();
     engine.AddSystem<PhysicsWorld>();
     AudioSystem::Install(engine, true);
+    AdLoadBehaviour ads;
+    ads.loadSeconds = 0.2f;
+    ads.videoSeconds = 1.0f;
+    engine.AddSystem<DesktopAdNetwork>(engine, ads);
     RegisterScenes();
     SceneManager::LoadScene(0);
   }
@@ -141,6 +147,8 @@ TEST_F(SinglePlayerLoop, MenuToLevelOneHoledThenNextLevelOpensLevelTwo) {
   engine.RunFrames(2);
   ASSERT_TRUE(engine.RunUntil([] { return Ad_Rewarded::VideoReady(); }, 5.0f)) << "the scene's video service loads one";
   Tap(Child(second->Panel_Level_Failed, "Card/ButtonContinue_Shots"));
+  EXPECT_EQ(second->Shots_Left, 0) << "nothing before the video has played";
+  engine.RunSeconds(1.3f);
   EXPECT_EQ(second->Shots_Left, 3);
   EXPECT_FALSE(second->Panel_Level_Failed->activeSelf());
   EXPECT_TRUE(second->Panel_In_Game_UI->activeSelf());

@@ -297,6 +297,23 @@ TEST_F(Promotion, MissingListIsRetried) {
   EXPECT_EQ(data->GameNames, std::vector<std::string>{"Late Game Name"});
 }
 
+TEST(WebPicture, ComesOutUprightOnScreen) {
+  // A 1 x 2 picture, red on top of blue: interface textures keep their rows bottom first.
+  const uint8_t topFirst[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+  auto path = std::filesystem::temp_directory_path() / ("qf_webpic_" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(WritePng(path.string(), 1, 2, topFirst));
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(path);
+  std::string error;
+  auto sprite = DecodeWebPicture(bytes, "icon", &error);
+  ASSERT_TRUE(sprite) << error;
+  const auto& px = sprite->texture->pixels;
+  ASSERT_EQ(px.size(), 8u);
+  EXPECT_EQ(px[2], 255) << "bottom row (first in the texture) is blue";
+  EXPECT_EQ(px[4], 255) << "top row (last in the texture) is red";
+}
+
 TEST(WebPicture, RejectsJunkAndHugePictures) {
   std::string error;
   EXPECT_FALSE(DecodeWebPicture({}, "x", &error));

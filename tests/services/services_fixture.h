@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -78,13 +79,17 @@ struct Fixture : ::testing::Test {
     engine->AddSystem<qf::WebRequestSystem>();
     opener = engine->AddSystem<qf::SystemOpener>(WriteRecorderScript(dir));
   }
+  // What the opener was asked to open, sorted: each open is its own child process, so two opens
+  // started in one frame may append in either order.
   std::vector<std::string> Opened() {
-    // The opener runs as a child process; wait for it to be reaped.
-    for (int i = 0; i < 500 && opener->running() > 0; ++i) {
+    // Wait (up to 20 s on a loaded machine) for every child to be reaped.
+    for (int i = 0; i < 10000 && opener->running() > 0; ++i) {
       engine->RunFrames(1);
       usleep(2000);
     }
-    return ReadLines(dir / "opened.txt");
+    auto lines = ReadLines(dir / "opened.txt");
+    std::sort(lines.begin(), lines.end());
+    return lines;
   }
   std::vector<Event> EventsOf(const std::string& category) const {
     std::vector<Event> out;

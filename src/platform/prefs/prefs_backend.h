@@ -15,13 +15,15 @@ enum class PrefsBackendKind { Sqlite, AtomicFile };
 
 class PrefsBackend {
  public:
-  enum class LoadResult { Ok, Damaged, Failed };
+  enum class LoadResult { Ok, Damaged, Failed, Unwritable };
 
   virtual ~PrefsBackend() = default;
   // Opens (creating when absent) the file and reads every value into out. Ok may come with a
   // message naming values that could not be read and were left out.
   // Damaged: the file exists but is not a readable store (message says why); nothing was written to it.
   // Failed: the file could not be opened at all (permissions, I/O); nothing was written to it.
+  // Unwritable: every value was read into out, but damage (to the file header) keeps SQLite
+  // from writing the file; the store is to be rebuilt from those values.
   virtual LoadResult Load(PrefsMap& out, std::string* message) = 0;
   // Makes the current values durable. `all` is the whole map, `changed` the keys set or
   // deleted since the last successful write (absent from `all` means deleted).

@@ -61,7 +61,9 @@ bool PrefsStore::Open(const std::string& path, std::string* error, PrefsBackendK
   PrefsMap loaded;
   std::string message;
   PrefsBackend::LoadResult result = backend->Load(loaded, &message);
-  if (result == PrefsBackend::LoadResult::Damaged) {
+  const bool salvage = result == PrefsBackend::LoadResult::Unwritable;
+  if (result == PrefsBackend::LoadResult::Damaged || salvage) {
+    PrefsMap kept = salvage ? std::move(loaded) : PrefsMap();
     std::vector<std::string> files = backend->Files();
     std::vector<std::string> scratch = backend->ScratchFiles();
     backend.reset();  // release the file before renaming it
@@ -70,12 +72,21 @@ bool PrefsStore::Open(const std::string& path, std::string* error, PrefsBackendK
       return fail(path + " is damaged (" + message + ") and " + moveError);
     }
     Debug::LogError("preferences: " + path + " is damaged (" + message + "); moved it to " + target +
-                    " and starting with default values");
+                    (salvage ? " and rebuilt the store from its values" : " and starting with default values"));
     movedAside_ = target;
     backend = MakeBackend(kind, path);
     loaded.clear();
     result = backend->Load(loaded, &message);
-    if (result == PrefsBackend::LoadResult::Damaged) result = PrefsBackend::LoadResult::Failed;
+    if (result != PrefsBackend::LoadResult::Ok) result = PrefsBackend::LoadResult::Failed;
+    if (result == PrefsBackend::LoadResult::Ok && salvage) {
+      // Every value read from the damaged file goes into the new one at once.
+      std::set<std::string> keys;
+      for (const auto& [k, v] : kept) keys.insert(k);
+      std::string writeError;
+      if (!backend->Write(kept, keys, &writeError))
+        Debug::LogError("preferences: cannot write the rebuilt store " + path + ": " + writeError);
+      loaded = std::move(kept);
+    }
   } else if (result == PrefsBackend::LoadResult::Ok && !message.empty()) {
     Debug::LogWarning("preferences: " + path + ": " + message + "; they read as their defaults");
     message.clear();

@@ -81,6 +81,12 @@ class SqliteBackend final : public PrefsBackend {
     }
     if (LoadResult r = ReadRows(out, message); r != LoadResult::Ok) return CloseWith(r);
     if (inspectOnly_) return CloseWith(LoadResult::Ok);
+    // A damaged header (a write version SQLite does not know) opens the file read-only: the
+    // values are all there, but no Save would ever reach the disk.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+      *message = (message->empty() ? "" : *message + "; ") + "SQLite can read but not write the file";
+      return CloseWith(LoadResult::Unwritable);
+    }
     return Configure(message);
   }
 

@@ -12,6 +12,8 @@ using namespace qf;
 void SetUpDirectLevel(Engine& engine, int level, bool timeTrial, bool autoplay, bool json) {
   if (autoplay) {
     PlayerPrefs::UseMemoryStore();
+    // A designer's check of the course, not of the first-time tips (flows' playHole and the window
+    // tests walk those as a new player): play it as a returning player with the tips behind them.
     for (const char* k : {kFirstControls, kInstructionsSwipeH, kInstructionsSwipeV, kInstructionsButtonsH, kInstructionsButtonsV,
                           kInstructionsShoot, kPowerUpInstructions})
       PlayerPrefs::SetInt(k, 1);

@@ -350,6 +350,34 @@ TEST(SqlitePrefsTest, BadRowSkipsItsKeyAndKeepsTheRest) {
   }
 }
 
+// A header SQLite reads but will not write (an unknown write version: byte 18) would make every
+// Save fail: the store is set aside and rebuilt from the values it held, so nothing is lost.
+TEST(SqlitePrefsTest, UnwritableStoreIsRebuiltFromItsValues) {
+  TempDir dir;
+  const std::string path = dir.File("prefs.db");
+  {
+    PrefsStore s;
+    ASSERT_TRUE(s.Open(path));
+    s.SetInt("Credits", 1250);
+    s.SetString("Rating_Response", "done");
+  }
+  std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 100u);
+  bytes[18] = 3;
+  WriteBytes(path, bytes);
+  PrefsStore s;
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_FALSE(s.MovedAsidePath().empty());
+  EXPECT_EQ(s.GetInt("Credits"), 1250);
+  s.SetInt("Credits", 1300);
+  ASSERT_TRUE(s.Save());
+  s.Close();
+  ASSERT_TRUE(s.Open(path));
+  EXPECT_TRUE(s.MovedAsidePath().empty());
+  EXPECT_EQ(s.GetInt("Credits"), 1300);
+  EXPECT_EQ(s.GetString("Rating_Response"), "done");
+}
+
 // A VFS that ends the process just before its n-th write or sync: a kill at each I/O step of
 // whatever the process does next.
 struct CrashingVfs {
