@@ -217,8 +217,7 @@ void UI_Manager::PayDoubleReward() {
   if (T_Level_Credits) T_Level_Credits->text = std::to_string(2 * Level_Credits) + " " + TextOr(115, "Coins");
   PlayerPrefs::SetInt(kCredits, PlayerPrefs::GetInt(kCredits, 0) + Level_Credits);
   PlayerPrefs::Save();
-  Show(ButtonDoubleReward_FS, false);
-  Show(ButtonDoubleReward_TT, false);
+  // The video's button retires itself (greyed, Check_RewardedVideo off).
   // The double reward is a video's reward: it counts for the video achievements and is saved.
   if (AchievementManager* am = AchievementHolder::Manager()) am->SubmitAchievement_RewardVideos_Incremental();
   SaveGame_Manager::RequestFromScene();

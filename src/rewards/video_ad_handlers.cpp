@@ -34,7 +34,10 @@ bool VideoAd_Button::LevelInPlay() const { return UM && UM->levelInPlay(); }
 
 void VideoAd_DoubleButton::Retire() {
   retired_ = true;
-  if (CRV) CRV->SetEnabled(false);
+  if (CRV) {
+    CRV->SetEnabled(false);
+    if (CRV->NotReadyNote) CRV->NotReadyNote->SetActive(false);
+  }
   CanvasGroup* cg = GetComponent<CanvasGroup>();
   if (!cg) cg = gameObject()->AddComponent<CanvasGroup>();
   cg->interactable = false;

@@ -27,12 +27,12 @@ DesktopVideoOverlay* DesktopVideoOverlay::Show(float seconds, std::function<void
   back->rectTransform()->Stretch();
 
   // The "advert": a ball rolling over a green towards a flag, looping.
-  Image* green = UiFactory::CreateImage("Green", root, UiFactory::RoundedSprite(40), Color::Hex(0x2E8B57));
+  Image* green = UiFactory::CreateImage("Green", root, UiFactory::RoundedSprite(40), Color::Hex(0x2E8B57), Image::Type::Sliced);
   green->rectTransform()->Place({0.5f, 0.5f}, {0, 10}, {760, 300});
   green->raycastTarget = false;
   Image* hole = UiFactory::CreateImage("Hole", green->transform(), UiFactory::CircleSprite(44), Color::Hex(0x10261A));
   hole->rectTransform()->Place({1.0f, 0.5f}, {-90, -40}, {44, 44});
-  Image* flag = UiFactory::CreateImage("Flag", green->transform(), UiFactory::RoundedSprite(4), Color::Hex(0xE8413C));
+  Image* flag = UiFactory::CreateImage("Flag", green->transform(), nullptr, Color::Hex(0xE8413C));
   flag->rectTransform()->Place({1.0f, 0.5f}, {-70, 40}, {44, 30});
   Image* ball = UiFactory::CreateImage("Ball", green->transform(), UiFactory::CircleSprite(36), Color(1, 1, 1, 1));
   ball->rectTransform()->Place({0.0f, 0.5f}, {80, -40}, {36, 36});
@@ -47,10 +47,10 @@ DesktopVideoOverlay* DesktopVideoOverlay::Show(float seconds, std::function<void
   count->raycastTarget = false;
   o->countdown_ = count;
 
-  Image* track = UiFactory::CreateImage("Track", root, UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.18f));
+  Image* track = UiFactory::CreateImage("Track", root, UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.18f), Image::Type::Sliced);
   track->rectTransform()->Place({0.5f, 0.0f}, {0, 60}, {900, 16});
   track->raycastTarget = false;
-  Image* bar = UiFactory::CreateImage("Progress", track->transform(), UiFactory::RoundedSprite(8), Color::Hex(0xF6C445), Image::Type::Filled);
+  Image* bar = UiFactory::CreateImage("Progress", track->transform(), nullptr, Color::Hex(0xF6C445), Image::Type::Filled);
   bar->rectTransform()->Stretch();
   bar->fillAmount = 0.0f;
   bar->raycastTarget = false;
