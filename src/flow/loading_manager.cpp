@@ -2,6 +2,7 @@
 
 #include "camera/check_cam_path.h"
 #include "localization/dynamic_translation.h"
+#include "multiplayer/photon_multiplayer_manager.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
 
@@ -161,8 +162,11 @@ void Loading_Manager::HideBlackScreen() {
 
 bool Loading_Manager::IsMatch() const { return PlayerPrefs::GetInt(kGameType, 0) == 1 && PMM != nullptr; }
 
-// The match layer is not part of the game yet: with PMM null neither is ever reached.
-void Loading_Manager::SetMatchPlaying() {}
-void Loading_Manager::SendLevelLoadAcknowledgement() {}
+void Loading_Manager::SetMatchPlaying() {
+  if (PMM) PMM->SetPlaying();
+}
+void Loading_Manager::SendLevelLoadAcknowledgement() {
+  if (PMM) PMM->SendLevelLoaded();
+}
 
 }  // namespace game

@@ -239,6 +239,10 @@ void PhotonMultiplayerManager::StartMatch() {
 
 void PhotonMultiplayerManager::SetPlaying() { Status = Status_::Playing; }
 
+void PhotonMultiplayerManager::SendLevelLoaded() {
+  if (client_) client_->Call(kViewId, "OnOpponentsLevelLoaded", {Value(true)});
+}
+
 // ---- details and the course ----
 
 void PhotonMultiplayerManager::SendMyDetails() {
@@ -251,6 +255,8 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
   if (method == "OnOpponentDetailReceived") {
     if (args.size() != 3 || !IsText(args[0]) || !IsText(args[1]) || !IsInt(args[2])) return;
     OnOpponentDetailReceived(std::get<std::string>(args[0]), std::get<std::string>(args[1]), std::get<int32_t>(args[2]));
+  } else if (method == "OnOpponentsLevelLoaded") {
+    if (auto* lm = Loading_Manager::Instance()) lm->OnOpponentLevelLoaded();
   } else if (method == "SyncLevelIndex") {
     if (args.size() != 1 || !IsInt(args[0]) || isMaster) return;
     LevelIndex = std::get<int32_t>(args[0]);

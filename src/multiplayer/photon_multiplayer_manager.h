@@ -112,6 +112,8 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void OnReConnected();
   // Set by the scene loader once both phones have loaded the match scene.
   void SetPlaying();
+  // Tells the opponent that this phone's match scene has loaded.
+  void SendLevelLoaded();
 
   // Room callbacks.
   void OnConnectedToMaster() override;

@@ -187,6 +187,20 @@ TEST_F(MatchmakingTest, BackWhileWaitingClosesTheRoomAndStaysBusyUntilTheService
   EXPECT_NE(b.pmm->CurrentRoomName, room);
 }
 
+// The load handshake: the scene loader's acknowledgement reaches the other phone, whose loader
+// starts the match once its own scene is in. (One loader serves both managers of this process; the
+// last manager to wake is its PMM.)
+TEST_F(MatchmakingTest, LevelLoadedAcknowledgementStartsTheMatchOnTheOtherPhone) {
+  LoaderParts loader = CreateLoader();
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  ASSERT_EQ(loader.loader->PMM, b.pmm);
+  Meet(a, b);
+  loader.loader->isMyLevelLoaded = true;  // as after the loader's own scene arrived
+  b.pmm->SendLevelLoaded();              // reaches A, which hands it to the loader
+  EXPECT_TRUE(RunUntil([&] { return b.pmm->Status == Status::Playing; }));
+}
+
 // The opponent's connection drops during play: the countdown runs while it is away, stops when
 // it comes back, and ends the match (the room is left) when it does not.
 TEST_F(MatchmakingTest, OpponentDroppingDuringPlayCountsDownAndComingBackStopsIt) {

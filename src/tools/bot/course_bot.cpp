@@ -39,6 +39,7 @@ void Course_Bot::Start() {
   }
   report_.level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);
   startTime_ = Time::time();
+  lastProgress_ = Engine::Current().RealNow();
   auto* loader = gameObject()->engine()->FindObjectOfType<Enable_Track>();
   GameObject* course = loader ? loader->Track.get() : nullptr;
   if (!course) {
@@ -80,7 +81,20 @@ bool Course_Bot::ResultOnScreen() const {
 }
 
 void Course_Bot::QuitAfterResult() {
-  if (!ResultOnScreen()) return;
+  if (report_.stalled) {
+    QuitWhenDone = false;
+    Application::Quit(3);
+    return;
+  }
+  if (!ResultOnScreen()) {
+    // The level said it ended but its result never showed (another panel over it?).
+    if (Time::unscaledTime() - doneAt_ > 30.0f) {
+      std::fprintf(stderr, "course bot: level %d ended but no result came on screen\n", report_.level);
+      QuitWhenDone = false;
+      Application::Quit(3);
+    }
+    return;
+  }
   if (resultSince_ < 0.0f) resultSince_ = Time::unscaledTime();
   if (Time::unscaledTime() - resultSince_ < 1.0f) return;
   QuitWhenDone = false;
@@ -108,7 +122,16 @@ void Course_Bot::Update() {
     return;
   }
   if (now > TimeLimit) {
+    report_.stalled = true;
     Finish("the bot's time limit passed");
+    return;
+  }
+  if (Engine::Current().RealNow() - lastProgress_ > StallSeconds) {
+    report_.stalled = true;
+    char why[120];
+    std::snprintf(why, sizeof why, "the level stalled: %s for %.0f s", phase_ == Phase::Rolling ? "the ball did not come to rest" : "no shot could be played",
+                  StallSeconds);
+    Finish(why);
     return;
   }
 
@@ -175,6 +198,7 @@ void Course_Bot::Update() {
       } else {
         if (ic->Do_Check) {
           ++report_.strikes;
+          lastProgress_ = Engine::Current().RealNow();
           shotTime_ = now;
           phase_ = Phase::Rolling;
         } else {
@@ -194,6 +218,7 @@ void Course_Bot::Update() {
       ic->On_Shoot_Click();
       if (ic->Do_Check) {
         ++report_.strikes;
+        lastProgress_ = Engine::Current().RealNow();
         shotTime_ = now;
         phase_ = Phase::Rolling;
       } else {
@@ -205,7 +230,10 @@ void Course_Bot::Update() {
         phase_ = Phase::WaitReady;
         return;
       }
-      if (now - shotTime_ > RestTimeout) Finish("the ball never came to rest");
+      if (now - shotTime_ > RestTimeout) {
+        report_.stalled = true;
+        Finish("the ball never came to rest");
+      }
       return;
     case Phase::Finished: return;
   }
@@ -243,7 +271,8 @@ void Course_Bot::Finish(const std::string& note) {
                   report_.seconds, note.empty() ? "" : " - ", note.c_str());
     std::fflush(stdout);
   }
-  if (!report_.holed && !note.empty()) Debug::Log("course bot: " + note);
+  if (report_.stalled) std::fprintf(stderr, "course bot: level %d did not end: %s\n", report_.level, note.c_str());
+  else if (!report_.holed && !note.empty()) Debug::Log("course bot: " + note);
 }
 
 }  // namespace game

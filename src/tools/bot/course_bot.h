@@ -27,14 +27,20 @@ class Course_Bot : public qf::Component {
     int strikes = 0;
     float seconds = 0.0f;
     bool strikeLimit = false;  // stopped after MaxStrikes strikes, the level still going
+    bool stalled = false;      // gave up on a level that did not move on (no strike, no rest, no result)
     std::string note;  // why the run ended when the ball was not holed
     std::string Json() const;
   };
 
   float TimeLimit = 240.0f;        // game seconds for the whole level
   float RestTimeout = 25.0f;       // a shot whose ball has not settled by then ends the run
-  // Ask the app to quit (exit 0) once the report is out and the level's result panel has been
-  // on screen for a second (at once when no result is coming).
+  // Real seconds without a new strike (the controls never come back, the ball never rests, the
+  // game's clock stopped) after which the level counts as stalled and the run ends. Counted on the
+  // engine's real clock, which keeps going when game time does not.
+  float StallSeconds = 120.0f;
+  // Ask the app to quit once the report is out and the level's result panel has been on screen
+  // for a second (at once when no result is coming): exit 0 when the level ended, 3 when it
+  // stalled or no result came.
   bool QuitWhenDone = false;
   bool PrintJson = false;          // print the report as one JSON line, else a readable line
   bool Print = true;
@@ -67,6 +73,7 @@ class Course_Bot : public qf::Component {
   Phase phase_ = Phase::WaitReady;
   float startTime_ = 0.0f;
   float shotTime_ = 0.0f;
+  double lastProgress_ = 0.0;  // real time of the start or the last strike
   float yaw_ = 0.0f, power_ = 0.0f;
   qf::Vector3 from_{0.0f};
   TrialResult::End expectedEnd_ = TrialResult::End::Rest;

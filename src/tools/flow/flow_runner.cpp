@@ -385,6 +385,10 @@ void FlowRunner::PlayHole(const FlowStep& s) {
     NextStep();
     return;
   }
+  if (r.stalled) {
+    Fail("the level did not end: " + r.note);
+    return;
+  }
   // Holed or failed: the level manager says which once the result is decided.
   if (um && (um->ScreenType == UI_Manager::Screen_Type::LevelComplete || um->ScreenType == UI_Manager::Screen_Type::LevelFail)) {
     std::printf("flow: playHole %s in %d strikes\n", um->ScreenType == UI_Manager::Screen_Type::LevelComplete ? "holed" : "failed",
