@@ -24,7 +24,7 @@ class PollClient : public Component {
 };
 
 struct Player {
-  std::unique_ptr<RoomClient> client;
+  RoomClient* client = nullptr;  // owned by the fixture, so it outlives the engine's objects
   PhotonMultiplayerManager* pmm = nullptr;
   GameObject* popupPlayerDis = nullptr;
   GameObject* loadingBack = nullptr;
@@ -44,12 +44,13 @@ class MatchmakingTest : public ::testing::Test {
 
   Player MakePlayer(const std::string& name, int maxLevels = 16) {
     Player p;
-    p.client = std::make_unique<RoomClient>(settings);
+    clients.push_back(std::make_unique<RoomClient>(settings));
+    p.client = clients.back().get();
     GameObject* go = GameObject::Create("PMM_" + name);
     go->SetActive(false);  // the client must be set before the manager wakes
-    go->AddComponent<PollClient>()->client = p.client.get();
+    go->AddComponent<PollClient>()->client = p.client;
     p.pmm = go->AddComponent<PhotonMultiplayerManager>();
-    p.pmm->Client = p.client.get();
+    p.pmm->Client = p.client;
     p.pmm->Name_Player = name;
     p.pmm->MaxMultiplayerLevels = maxLevels;
     p.popupPlayerDis = GameObject::Create("PopupPlayerDis");
@@ -83,6 +84,9 @@ class MatchmakingTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([&] { return a.pmm->Status == Status::Loading && b.pmm->Status == Status::Loading; }));
   }
 
+  // The clients outlive the engine: its objects (the managers) let go of them as they are destroyed,
+  // as the game's client, owned by an engine system, outlives the scene objects.
+  std::vector<std::unique_ptr<RoomClient>> clients;
   Engine engine;
   RoomClientSettings settings;
 };
