@@ -16,6 +16,7 @@
 #include "playerdata/default_controls.h"
 #include "playerdata/game_services_setup.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/matchmaking_screen.h"
 #include "services/remote_settings.h"
 
 namespace game {
@@ -148,6 +149,7 @@ void BuildStartupScene() {
   GameObject* music = GameObject::Create("InstantiateMusic");
   music->AddComponent<InstantiateMusic>();
   CreateSceneLoader();
+  CreateMultiplayerManager();
 
   // Services that live for the whole run: the update check and the reminder rotation.
   GameObject* services = GameObject::Create("Services");
