@@ -4,6 +4,9 @@
 #include "playerdata/save_game_manager.h"
 #include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
+#include "scenes/match_screens.h"
+#include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
 
 #include "camera/ball_follow.h"
 #include "camera/blocking_prevention.h"
@@ -867,6 +870,9 @@ void BuildCourseScene() {
   ccp->OpenWithoutLoadingScreen = true;
   ccp->RideWhenHoleHidden = true;
   ccp->Instantiated_Canvas = BuildRideSkip(ccp);
+  um->SG = sg;
+  um->BPr = rig.seeThrough;
+  if (PlayerPrefs::GetInt(kGameType, 0) == 1) BuildMatchScreens(um, ccp, loader);
 
   // The ball is made last, once everything it is wired to exists.
   GameObject* container = GameObject::Create("Ball_Container");
