@@ -166,6 +166,15 @@ void Loading_Manager::HideBlackScreen() {
   if (path) path->Enable_Walkthrough();
 }
 
+void Loading_Manager::AbandonMatchLoad() {
+  if (!isMyLevelLoaded) return;
+  isMyLevelLoaded = false;
+  isOpponentLevelLoaded = false;
+  if (WaitingMessage) WaitingMessage->SetActive(false);
+  if (Black_Screen) Black_Screen->SetActive(false);
+  if (Loading_Screen) Loading_Screen->SetActive(false);
+}
+
 bool Loading_Manager::IsMatch() const { return PlayerPrefs::GetInt(kGameType, 0) == 1 && PMM != nullptr; }
 
 void Loading_Manager::SetMatchPlaying() {

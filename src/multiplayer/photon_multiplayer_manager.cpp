@@ -555,6 +555,10 @@ void PhotonMultiplayerManager::OnConnectedToMaster() {
 
 void PhotonMultiplayerManager::WhenPlayerDisconnectedWhileLoading() {
   CancelInvoke(&PhotonMultiplayerManager::StartMatch);
+  loadWait_ = 0.0f;
+  // A loaded match scene waiting for the opponent behind the loading screen is uncovered, so the
+  // popup shows and its OK leads back to the menu.
+  if (auto* lm = Loading_Manager::Instance()) lm->AbandonMatchLoad();
   Status = Status_::WaitingForOpponent;
   Show(PopupPlayerDis, true);
   ResetOpponentSlot();
@@ -611,6 +615,17 @@ void PhotonMultiplayerManager::UpdateDisconnectReadout() {
 }
 
 void PhotonMultiplayerManager::Update() {
+  // An opponent whose scene never reports loaded (stuck, or gone without a word) is given up.
+  Loading_Manager* lm = Status == Status_::Loading ? Loading_Manager::Instance() : nullptr;
+  if (lm && lm->waitingForOpponent()) {
+    loadWait_ += Time::unscaledDeltaTime();
+    if (loadWait_ > LoadWaitLimit) {
+      Debug::LogWarning("matchmaking: the opponent's match scene never loaded");
+      WhenPlayerDisconnectedWhileLoading();
+    }
+  } else {
+    loadWait_ = 0.0f;
+  }
   if (Status == Status_::Playing && !IsOpponentConnected) {
     TDisCon -= Time::deltaTime();
     if (TDisCon <= 0) {

@@ -65,6 +65,8 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   bool AllowMatchMaking = true;
   bool IsOpponentConnected = true;
   float DisconnectTime = 20.0f;
+  // How long a loaded match scene waits for the opponent's before giving the opponent up.
+  float LoadWaitLimit = 30.0f;
   float TDisCon = 0.0f;
   bool isBackButton = false;
   int MinMultiplayerLevels = 11;
@@ -212,6 +214,7 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   std::vector<ProfilePicture> pictures_;
   ProfilePicture unknown_;
   int opponentPic_ = -1;
+  float loadWait_ = 0.0f;
   int sceneSubscription_ = -1;
 };
 

@@ -119,12 +119,12 @@ void BuildPlayers(UI_Manager* um, PhotonMultiplayerManager* pmm, Transform* root
   cross->gameObject()->SetActive(false);
   Label("VS", bar->transform(), Tx(93, "VS"), 22, UiTheme::Gold(), {0.5f, 0.5f}, {0, 0}, {60, 36})->shadow = true;
 
-  um->T_OD = Label("T_OD", root, "", 24, UiTheme::Danger(), {0.0f, 1.0f}, {160, -282}, {300, 32});
+  um->T_OD = Label("T_OD", root, "", 24, UiTheme::Danger(), {0.0f, 1.0f}, {160, -372}, {300, 32});
   um->T_OD->outline = true;
   um->T_OD->outlineColor = Color::Hex(0x10192C, 0.9f);
   um->T_OD->gameObject()->SetActive(false);
   Image* track = UiFactory::CreateImage("DisconnectTrack", root, UiFactory::RoundedSprite(8), UiTheme::Track(), Image::Type::Sliced);
-  track->rectTransform()->Place({0.0f, 1.0f}, {160, -308}, {260, 12});
+  track->rectTransform()->Place({0.0f, 1.0f}, {160, -398}, {260, 12});
   track->raycastTarget = false;
   Image* fill = UiFactory::CreateImage("DisconnectBar", track->transform(), UiSprites::White(), UiTheme::Danger(), Image::Type::Filled);
   fill->fillMethod = Image::FillMethod::Horizontal;

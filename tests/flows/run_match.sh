@@ -23,9 +23,10 @@ port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DG
 pids+=($!)
 for d in a b; do printf '{"local": "127.0.0.1:%s"}\n' "$port" > "$work/$d/regions.json"; done
 
+# Runs in the background as the game itself (exec), so its pid is the game's.
 play() {  # data folder, flow, out folder, log
   SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} \
-    "$game" --headless --data-dir "$1" --flow "$2" --flow-out "$3" --flow-realtime --flow-timeout 1200 > "$4" 2>&1
+    exec "$game" --headless --data-dir "$1" --flow "$2" --flow-out "$3" --flow-realtime --flow-timeout 1200 > "$4" 2>&1
 }
 
 play "$work/a" "$first" "$out/first" "$out/first.log" &
