@@ -208,7 +208,9 @@ void UI_Manager::OnRematchRequested() {
 }
 
 void UI_Manager::OnRematch_Multiplayer() {
-  // One restart per result, however many acceptances arrive.
+  // One restart per result, however many acceptances arrive (an acceptance arriving while this
+  // phone's own delayed restart is pending takes its place).
+  CancelInvoke(&UI_Manager::OnRematch_Multiplayer);
   if (!matchDecided_ || leaving_) return;
   matchDecided_ = false;
   Show(Panel_Gizmos, false);

@@ -348,6 +348,8 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
     UI_Manager* um = MatchScreen();
     if (um && um->RB) um->RB->OnOpponentRequested();
     isOpponentReadyForRematch = true;
+    // Both asked before either request arrived: each takes the other's as the answer.
+    if (isPlayerReadyForRematch && um) um->OnRematchRequested();
   } else if (method == "OnRematchAcceptedByOpponent") {
     UI_Manager* um = MatchScreen();
     if (!um) return;
