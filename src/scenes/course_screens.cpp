@@ -246,11 +246,6 @@ void BuildFailed(UI_Manager* um, Transform* root) {
   VideoButton<VideoAd_For_ContinueWith_Time>(time, um, note);
   um->ButtonContinue_Shots = shots->gameObject();
   um->ButtonContinue_Time = time->gameObject();
-  // The clock badge beside the time continue.
-  RectTransform* badge = UiFactory::CreatePanel("ExtraTime", c.body, UiTheme::Gold(), 24, true);
-  badge->Place({0.5f, 0.0f}, {250, 226}, {120, 48});
-  Label("Text", badge->transform(), "+45s", 26, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {110, 40});
-  um->ExtraTime = badge->gameObject();
 
   Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-205, 62}, {190, 76}, 26);
   Button* store = TextButton("Store", c.body, Tx(2, "STORE"), UiTheme::PanelLight(), {0.5f, 0.0f}, {0, 62}, {190, 76}, 26);
