@@ -120,12 +120,19 @@ Button* CornerButton(const std::string& name, Transform* parent, const std::stri
 // A sweeping highlight on a rewarded-video button.
 void AddShine(Button* b) {
   RectTransform* rt = b->GetComponent<RectTransform>();
-  RectTransform* left = UiFactory::CreateRect("ShineLeft", rt->transform());
-  left->Place({0.0f, 0.5f}, {-40, 0}, {1, 1});
-  RectTransform* right = UiFactory::CreateRect("ShineRight", rt->transform());
-  right->Place({1.0f, 0.5f}, {40, 0}, {1, 1});
-  Image* shine = UiFactory::CreateImage("Shine", rt->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.28f));
-  shine->rectTransform()->Place({0.0f, 0.5f}, {-40, 0}, {26, rt->sizeDelta.y - 10});
+  // The streak runs from beyond one end to beyond the other; a mask inset from the rounded corners
+  // keeps it on the button's face.
+  RectTransform* clip = UiFactory::CreateRect("ShineMask", rt->transform());
+  clip->Stretch(10, 4, 10, 4);
+  clip->gameObject()->AddComponent<RectMask2D>();
+  // All three share the centre anchor, so the script's anchored positions compare like for like.
+  const float reach = rt->sizeDelta.x * 0.5f + 30.0f;
+  RectTransform* left = UiFactory::CreateRect("ShineLeft", clip->transform());
+  left->Place({0.5f, 0.5f}, {-reach, 0}, {1, 1});
+  RectTransform* right = UiFactory::CreateRect("ShineRight", clip->transform());
+  right->Place({0.5f, 0.5f}, {reach, 0}, {1, 1});
+  Image* shine = UiFactory::CreateImage("Shine", clip->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.28f));
+  shine->rectTransform()->Place({0.5f, 0.5f}, {-reach, 0}, {26, rt->sizeDelta.y - 10});
   shine->transform()->localRotation = Quat::Euler(0, 0, -18);
   shine->raycastTarget = false;
   ShineScript* s = b->gameObject()->AddComponent<ShineScript>();
