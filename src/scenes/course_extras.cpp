@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "camera/check_cam_path.h"
 #include "flow/ui_manager.h"
 #include "platform/core/core.h"
 #include "platform/ui/ui.h"
@@ -9,6 +10,7 @@
 #include "rewards/check_rewarded_video.h"
 #include "rewards/video_ad_handlers.h"
 #include "services/extra_tracking.h"
+#include "tutorial/walkthrough_speed_controller.h"
 
 namespace game {
 using namespace qf;
@@ -42,10 +44,32 @@ void BuildExtraTime(UI_Manager* um, Transform* hud) {
   um->ExtraTime = b->gameObject();
 }
 
+// The ride's speed button, bottom right over the skip area (a press there changes the speed and
+// does not skip).
+void BuildRideSpeed(Check_Cam_Path* ride, Transform* rideCanvas) {
+  auto* wsc = ride->gameObject()->AddComponent<Walkthrough_Speed_Controller>();
+  wsc->CCP = ride;
+  Button* b = UiFactory::CreateButton("Speed", rideCanvas, "", UiTheme::Accent());
+  b->rectTransform()->Place({1.0f, 0.0f}, {-32, 36}, {230, 60});
+  b->pressedScale = 0.93f;
+  if (Text* t = b->GetComponentInChildren<Text>()) {
+    t->fontSize = 26;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMinSize = 12;
+    t->resizeTextMaxSize = 26;
+    t->shadow = true;
+    wsc->TxtSpeed = t;
+  }
+  b->onClick.AddListener([ref = Ref<Walkthrough_Speed_Controller>(wsc)] {
+    if (ref) ref->Apply_Next_Speed();
+  });
+}
+
 }  // namespace
 
 void BuildCourseExtras(const CourseExtrasParts& p) {
   if (p.um && p.hud) BuildExtraTime(p.um, p.hud);
+  if (p.ride && p.rideCanvas) BuildRideSpeed(p.ride, p.rideCanvas);
 }
 
 }  // namespace game
