@@ -220,6 +220,8 @@ void UI_Manager::OnRematch_Multiplayer() {
   Show(Panel_Result_MP, false);
   Show(Panel_In_Game_UI, true);
   Show(Panel_Gizmos, true);
+  // The chat went with the result; the new match has it again.
+  Show(ChatWindow, true);
   ScreenType = Screen_Type::GamePlay;
   Shots_Left = ShotsLeftDefault;
   if (MHT) MHT->gameObject()->SetActive(true);

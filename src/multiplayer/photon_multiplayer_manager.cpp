@@ -12,6 +12,8 @@
 #include "platform/ui/text.h"
 #include "playerdata/gpgs_manager.h"
 #include "localization/translation_manager.h"
+#include "multiplayer/chat_manager.h"
+#include "multiplayer/photon_ping_calculator.h"
 #include "platform/net/client/room_client_system.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
@@ -65,6 +67,16 @@ void PhotonMultiplayerManager::Awake() {
   sceneSubscription_ = SceneManager::AddSceneLoaded([self](SceneInfo, LoadSceneMode) {
     if (self) self->balls_.SceneLoaded();
   });
+  if (!PPC) PPC = PhotonPingCalculator::Instance();
+  if (PPC) {
+    PPC->PMM = this;
+    if (!CheckInternet) {
+      CheckInternet = [ppc = PPC](std::function<void(bool)> done) {
+        if (ppc) ppc->RunCheck(std::move(done));
+        else done(true);
+      };
+    }
+  }
 }
 
 void PhotonMultiplayerManager::OnDestroy() {
@@ -101,6 +113,10 @@ void PhotonMultiplayerManager::Start() {
   Show(ImMatchMaking, false);
   Show(ScreenMatchMaking, false);
   if (!client_) return;
+  if (PPC) {
+    Status = PPC->IsConnected() ? Status_::ReadyInLobby : Status_::NotConnected;
+    return;
+  }
   Status = client_->IsConnected() ? Status_::ReadyInLobby : Status_::NotConnected;
   if (client_->phase() == RoomClient::Phase::Disconnected) ConnectToService();
 }
@@ -179,7 +195,7 @@ void PhotonMultiplayerManager::ContinueMatchMaking() {
     // With no connection yet the request waits inside the client until the connection is ready
     // (or fails through the random-join-failed path when there is no connection at all).
     if (AllowMatchMaking && client_) {
-      if (client_->phase() == RoomClient::Phase::Disconnected) ConnectToService();
+      if (!PPC && client_->phase() == RoomClient::Phase::Disconnected) ConnectToService();
       client_->JoinRandomRoom();
     }
   } else {
@@ -291,6 +307,10 @@ void PhotonMultiplayerManager::SendLevelLoaded() {
   if (client_) client_->Call(kViewId, "OnOpponentsLevelLoaded", {Value(true)});
 }
 
+void PhotonMultiplayerManager::SendChatMessage(int indx) {
+  if (client_ && client_->InRoom()) client_->Call(kViewId, "OnOpponentMessageReceived", {Value(int32_t(indx))});
+}
+
 // ---- details and the course ----
 
 void PhotonMultiplayerManager::SendMyDetails() {
@@ -317,6 +337,9 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
     OnOpponentDetailReceived(std::get<std::string>(args[0]), std::get<std::string>(args[1]), std::get<int32_t>(args[2]));
   } else if (method == "OnOpponentsLevelLoaded") {
     if (auto* lm = Loading_Manager::Instance()) lm->OnOpponentLevelLoaded();
+  } else if (method == "OnOpponentMessageReceived") {
+    if (args.size() != 1 || !IsInt(args[0])) return;
+    if (CM) CM->ShowOpponentMessage(std::get<int32_t>(args[0]));
   } else if (method == "SyncLevelIndex") {
     if (!oneInt(&n) || isMaster) return;
     LevelIndex = n;
@@ -334,9 +357,6 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
   } else if (method == "OpponentGotCoins") {
     if (args.size() != 2 || !IsInt(args[0]) || !IsInt(args[1])) return;
     if (UI_Manager* um = UM.get()) um->OnOpponentGotCoins(std::get<int32_t>(args[0]), std::get<int32_t>(args[1]));
-  } else if (method == "OnOpponentMessageReceived") {
-    if (!oneInt(&n)) return;
-    if (OnOpponentMessage) OnOpponentMessage(n);
   } else if (method == "OnStatusRequestedByOpponent") {
     UI_Manager* um = UM.get();
     bool win = um && um->HeaderWin && um->HeaderWin->activeSelf();
@@ -407,10 +427,6 @@ void PhotonMultiplayerManager::LeaveRoomLater() { LeaveRoomManually(); }
 
 void PhotonMultiplayerManager::PlayerGotCoins(int Val, int ID) {
   if (client_) client_->Call(kViewId, "OpponentGotCoins", {Value(int32_t(Val)), Value(int32_t(ID))});
-}
-
-void PhotonMultiplayerManager::SendChatMessage(int indx) {
-  if (client_) client_->Call(kViewId, "OnOpponentMessageReceived", {Value(int32_t(indx))});
 }
 
 void PhotonMultiplayerManager::OnRematch_Requesting() {

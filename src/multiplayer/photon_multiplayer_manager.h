@@ -22,6 +22,8 @@ namespace game {
 
 class Loading_Manager;
 class UI_Manager;
+class PhotonPingCalculator;
+class ChatManager;
 
 class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientListener {
  public:
@@ -83,8 +85,6 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   bool isOpponentReadyForRematch = false;
   // The match scene's level manager; it links itself here when the match scene starts.
   qf::Ref<UI_Manager> UM;
-  // A chat line index arrived from the opponent (the chat panel shows it).
-  std::function<void(int)> OnOpponentMessage;
 
   // Interface objects; each may be missing (tests, a scene without that part).
   qf::Ref<qf::Text> T_Status;
@@ -110,6 +110,11 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   std::function<void(std::function<void(bool)> done)> CheckInternet;
   // The room client; unset, the engine's RoomClientSystem's client is used.
   qf::RoomClient* Client = nullptr;
+  // The connection component (found when the manager wakes). With one, it makes and remakes the
+  // connection and runs the internet check; without one the manager connects by itself.
+  qf::Ref<PhotonPingCalculator> PPC;
+  // The match scene's chat; it registers itself here when it wakes.
+  qf::Ref<ChatManager> CM;
 
   // The manager of the run, or null.
   static PhotonMultiplayerManager* Instance();
@@ -132,13 +137,14 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void SetPlaying();
   // Tells the opponent that this phone's match scene has loaded.
   void SendLevelLoaded();
+  // Sends chat line indx to the opponent.
+  void SendChatMessage(int indx);
 
   // Match messages.
   void Global_I_Won(int reason);
   void Global_I_Lost(int reason);
   void I_AmQuittingTheGame();
   void PlayerGotCoins(int Val, int ID);
-  void SendChatMessage(int indx);
   void OnRematch_Requesting();
   void SendRematchAccepted();
   // Sends this player's ball skin ("Selected_Ball" - 1) to the opponent's copy of this ball.

@@ -11,6 +11,7 @@
 #include "flow/ui_manager.h"
 #include "gameplay/marker.h"
 #include "localization/dynamic_translation.h"
+#include "multiplayer/chat_panel.h"
 #include "multiplayer/multiplayer_coin_collect.h"
 #include "multiplayer/photon_multiplayer_manager.h"
 #include "multiplayer/rematch_button.h"
@@ -95,36 +96,23 @@ TextAnimation* Floater(const std::string& name, Transform* parent, Vector2 pos, 
   return anim;
 }
 
-// The two players at the top of the play screen; the opponent's card dims with a cross while the
-// opponent is away, over the countdown to the win by disconnection.
-void BuildPlayers(UI_Manager* um, PhotonMultiplayerManager* pmm, Transform* root) {
-  // A column under the level label, clear of the top row and of the power-up tray.
-  RectTransform* bar = UiFactory::CreateRect("Players", root);
-  bar->Place({0.0f, 1.0f}, {160, -170}, {280, 180});
-  auto card = [&](const std::string& name, float x, const SpritePtr& pic, const std::string& who, Color band) {
-    RectTransform* c = UiFactory::CreatePanel(name, bar->transform(), band, 40, false);
-    c->Place({0.5f, 0.5f}, {0, x}, {260, 64});
-    Picture("Avatar", c->transform(), pic, {0.0f, 0.5f}, {34, 0}, 56);
-    Text* t = Label("Name", c->transform(), who, 24, UiTheme::TextLight(), {0.5f, 0.5f}, {30, 0}, {180, 50});
-    t->shadow = true;
-    return c;
-  };
-  card("Card_Player", 52, pmm ? pmm->S_Player : nullptr, pmm ? pmm->Name_Player : "", Color::Hex(0x22365A, 0.92f));
-  RectTransform* opponent = card("Card_Opponent", -52, pmm ? pmm->S_Opponent : nullptr, pmm ? pmm->Name_Opponent : "", Color::Hex(0x5A2236, 0.92f));
-  um->CG_ProfileOpponent = opponent->gameObject()->AddComponent<CanvasGroup>();
-  Text* cross = Label("CrossSign", opponent->transform(), "X", 52, UiTheme::Danger(), {0.0f, 0.5f}, {34, 0}, {56, 56});
-  cross->outline = true;
-  cross->outlineColor = Color::White();
-  um->CrossSign = cross->gameObject();
-  cross->gameObject()->SetActive(false);
-  Label("VS", bar->transform(), Tx(93, "VS"), 22, UiTheme::Gold(), {0.5f, 0.5f}, {0, 0}, {60, 36})->shadow = true;
+// The chat with the two players' profiles (the opponent's dims with a cross while it is away),
+// the countdown to the win by disconnection, and the coin messages.
+void BuildMatchHud(UI_Manager* um, PhotonMultiplayerManager* pmm, Transform* root) {
+  RectTransform* area = UiFactory::CreateRect("Chat", root);
+  area->Stretch();
+  ChatPanelParts chat = BuildChatPanel(area->transform(), pmm);
+  um->ChatWindow = chat.window;
+  um->CG_ProfileOpponent = chat.opponentProfile;
+  um->CrossSign = chat.crossSign;
+  if (chat.crossSign) chat.crossSign->SetActive(false);
 
-  um->T_OD = Label("T_OD", root, "", 24, UiTheme::Danger(), {0.0f, 1.0f}, {160, -372}, {300, 32});
+  um->T_OD = Label("T_OD", root, "", 26, UiTheme::Danger(), {0.5f, 1.0f}, {0, -226}, {420, 34});
   um->T_OD->outline = true;
   um->T_OD->outlineColor = Color::Hex(0x10192C, 0.9f);
   um->T_OD->gameObject()->SetActive(false);
   Image* track = UiFactory::CreateImage("DisconnectTrack", root, UiFactory::RoundedSprite(8), UiTheme::Track(), Image::Type::Sliced);
-  track->rectTransform()->Place({0.0f, 1.0f}, {160, -398}, {260, 12});
+  track->rectTransform()->Place({0.5f, 1.0f}, {0, -254}, {300, 12});
   track->raycastTarget = false;
   Image* fill = UiFactory::CreateImage("DisconnectBar", track->transform(), UiSprites::White(), UiTheme::Danger(), Image::Type::Filled);
   fill->fillMethod = Image::FillMethod::Horizontal;
@@ -310,8 +298,8 @@ void BuildMatchScreens(UI_Manager* um, Check_Cam_Path* path, Enable_Track* loade
   um->PMM = pmm;
   Canvas* canvas = UiFactory::CreateCanvas("Canvas_Match", kMatchOrder);
   Transform* root = canvas->transform();
-  // The players and the messages belong to the play screen; the menus lie over it.
-  if (um->Panel_In_Game_UI) BuildPlayers(um, pmm, um->Panel_In_Game_UI->transform());
+  // The chat and the players first, so the menus lie over them.
+  BuildMatchHud(um, pmm, root);
   BuildPauseMenu(um, root);
   BuildResult(um, pmm, root);
   if (path) BuildCountDown(um, path, root);
