@@ -97,15 +97,8 @@ void PhotonMultiplayerManager::Start() {
   if (Name_Player.empty()) Name_Player = "Player";
   if (T_PlayerName) T_PlayerName->text = Name_Player;
   URL_Player.clear();
-  if (!ProfilePics.empty()) {
-    if (!PlayerPrefs::HasKey(kPlayerProfilePicIndex)) {
-      PlayerPrefs::SetInt(kPlayerProfilePicIndex, std::uniform_int_distribution<int>(0, static_cast<int>(ProfilePics.size()) - 1)(Rng()));
-      PlayerPrefs::Save();
-    }
-    // Kept inside the list whatever the store holds.
-    int index = Mathf::Clamp(PlayerPrefs::GetInt(kPlayerProfilePicIndex, 0), 0, static_cast<int>(ProfilePics.size()) - 1);
-    S_Player = ProfilePics[index];
-  }
+  // A player who has played a match has a picture; a new one is drawn at the first search.
+  if (PlayerPrefs::HasKey(kPlayerProfilePicIndex)) ChoosePlayerPicture();
   ShowPicture(Im_Player, S_Player);
   ShowPicture(Im_Opponent, S_Default);
   Show(LoadingOverlay, false);
@@ -131,6 +124,18 @@ std::string PhotonMultiplayerManager::TextAt(int index) const {
   return tm->TranslatedText[index];
 }
 
+void PhotonMultiplayerManager::ChoosePlayerPicture() {
+  if (ProfilePics.empty()) return;
+  if (!PlayerPrefs::HasKey(kPlayerProfilePicIndex)) {
+    PlayerPrefs::SetInt(kPlayerProfilePicIndex, std::uniform_int_distribution<int>(0, static_cast<int>(ProfilePics.size()) - 1)(Rng()));
+    PlayerPrefs::Save();
+  }
+  // Kept inside the list whatever the store holds.
+  int index = Mathf::Clamp(PlayerPrefs::GetInt(kPlayerProfilePicIndex, 0), 0, static_cast<int>(ProfilePics.size()) - 1);
+  S_Player = ProfilePics[index];
+  ShowPicture(Im_Player, S_Player);
+}
+
 void PhotonMultiplayerManager::ShowPicture(const Ref<Image>& image, const SpritePtr& sprite) {
   if (image && sprite) image->sprite = sprite;
 }
@@ -152,6 +157,7 @@ void PhotonMultiplayerManager::LoadScene(int level, float delay, bool black, boo
 // ---- matchmaking ----
 
 void PhotonMultiplayerManager::Function_JoinOrCreateRoomAdvance(bool isRematch) {
+  if (!S_Player) ChoosePlayerPicture();
   if (isRematch) Show(Loading_2, true);
   ResetOpponentSlot();
   SetStatusText(85);

@@ -205,6 +205,7 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void ConnectToService();
   void SetStatusText(int index);
   void ShowOpponentPicture();
+  void ChoosePlayerPicture();
   void ShowPicture(const qf::Ref<qf::Image>& image, const qf::SpritePtr& sprite);
   void OnStatusAnswer(const std::string& answer);
   void UpdateDisconnectReadout();
