@@ -138,13 +138,23 @@ void AddGreen(qf::Transform* root, const GreenDesc& g, const std::string& suffix
   // Floor under everything that is not a hole, and edges down to it round holes and open sides.
   MeshBuilder wb(walls);
   const float floorY = -kFloorThickness;
+  // The floor in runs of cells along each row (nothing rolls on it: it needs no fine grid).
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx;) {
+      if (cellAt(i, j) == Cell::Hole) {
+        ++i;
+        continue;
+      }
+      int end = i;
+      while (end < nx && cellAt(end, j) != Cell::Hole) ++end;
+      wb.Quad({xs[i], floorY, zs[j]}, {xs[i], floorY, zs[j + 1]}, {xs[end], floorY, zs[j + 1]}, {xs[end], floorY, zs[j]},
+              -up);
+      i = end;
+    }
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < nz; ++j) {
       Cell c = cellAt(i, j);
-      if (c == Cell::Hole) continue;
-      wb.Quad({xs[i], floorY, zs[j]}, {xs[i], floorY, zs[j + 1]}, {xs[i + 1], floorY, zs[j + 1]}, {xs[i + 1], floorY, zs[j]},
-              -up);
-      if (c == Cell::Wall) continue;
+      if (c == Cell::Hole || c == Cell::Wall) continue;
       auto edge = [&](float ax, float az, float bx, float bz, const Vector3& facing) {
         Vector3 a(ax, GreenHeight(g, ax, az), az), b(bx, GreenHeight(g, bx, bz), bz);
         wb.Quad(a, b, {bx, floorY, bz}, {ax, floorY, az}, facing, {0, 0}, {std::fabs(bx - ax + bz - az), 0},
