@@ -215,6 +215,20 @@ void AddGreen(qf::Transform* root, const GreenDesc& g, const std::string& suffix
   if (!wallRight) pool(g.x1, g.z0, g.x1 + spill, g.z1);
   if (!water.positions.empty()) AddVisual(root, "Water" + suffix, std::move(water), Look::Water);
 
+  // A white line along each open side, so the edge of play reads at a glance (decoration).
+  qf::MeshData lines;
+  MeshBuilder lb(lines);
+  auto line = [&](float x, float in) {
+    for (int j = 0; j < nz; ++j) {
+      float za = zs[j], zb = zs[j + 1];
+      float ya = GreenHeight(g, x, za) + 0.004f, yb = GreenHeight(g, x, zb) + 0.004f;
+      lb.Quad({x, ya, za}, {x, yb, zb}, {x + in, yb, zb}, {x + in, ya, za}, up);
+    }
+  };
+  if (!wallLeft) line(g.x0, 0.08f);
+  if (!wallRight) line(g.x1, -0.08f);
+  if (!lines.positions.empty()) AddVisual(root, "Edge_Lines" + suffix, std::move(lines), Look::White);
+
   if (g.cup) {
     AddSurface(root, "Cup", std::move(cupMesh), Look::Cup);
     AddCupFittings(root, {g.cupX, 0, g.cupZ});
