@@ -84,9 +84,12 @@ void BuildBuyShots(UI_Manager* um, GameObject* offer) {
   b->rectTransform()->Place({0.5f, 0.0f}, {0, 14}, {184, 58});
   b->pressedScale = 0.93f;
   if (Text* t = b->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
-  Image* coin = UiFactory::CreateImage("Coin", b->transform(), UiFactory::CircleSprite(34), Color::Hex(0xE9A91F));
+  Image* coin = UiFactory::CreateImage("Coin", b->transform(), UiFactory::CircleSprite(34), Color::Hex(0xFFF1B8));
   coin->rectTransform()->Place({0.0f, 0.5f}, {30, 0}, {34, 34});
   coin->raycastTarget = false;
+  Image* face = UiFactory::CreateImage("Face", coin->transform(), UiFactory::CircleSprite(34), Color::Hex(0xC98A12));
+  face->rectTransform()->Stretch(4, 4, 4, 4);
+  face->raycastTarget = false;
   Text* t = UiFactory::CreateText("Price", b->transform(), std::to_string(kCost) + "  +3", 26, UiTheme::TextDark(), TextAnchor::MiddleCenter, true);
   t->rectTransform()->Stretch(48, 2, 8, 2);
   t->raycastTarget = false;
@@ -109,8 +112,8 @@ void BuildBuyShots(UI_Manager* um, GameObject* offer) {
 // A glow beside each power slider whose height mirrors the power set.
 void BuildMirrorFill(Slider* slider) {
   Transform* body = slider->transform();
-  Image* glow = UiFactory::CreateImage("FakeFill", body, UiFactory::RoundedSprite(30), Color(1.0f, 0.78f, 0.3f, 0.35f), Image::Type::Filled);
-  glow->rectTransform()->Stretch(2, -6, 2, -6);
+  Image* glow = UiFactory::CreateImage("FakeFill", body, UiFactory::RoundedSprite(30), Color(1.0f, 0.8f, 0.3f, 0.55f), Image::Type::Filled);
+  glow->rectTransform()->Stretch(-2, -8, -2, -8);
   glow->fillMethod = Image::FillMethod::Vertical;
   glow->fillOrigin = 0;
   glow->fillAmount = 0.0f;

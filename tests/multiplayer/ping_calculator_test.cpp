@@ -4,14 +4,12 @@
 // one machine with nothing else running.
 #include "tests/multiplayer/connection_fixture.h"
 
+#include "tests/multiplayer/udp_forwarder.h"
 #include "tests/platform/services/http_test_server.h"
 
 namespace conntest {
 namespace {
 
-// Ann's network: while it is down every datagram of her client is dropped.
-std::atomic<bool> gAnnOffline{false};
-int AnnsNetwork(ENetHost*, ENetEvent*) { return gAnnOffline ? 1 : 0; }
 
 // An address nothing answers on: the check fails at once (connection refused).
 std::string DeadAddress() { return "http://127.0.0.1:" + std::to_string(qf::testing::FreeUdpPort()) + "/"; }
@@ -50,15 +48,17 @@ TEST_F(ConnectionTest, NoInternetAtStartKeepsCheckingThenConnectsAndASearchMadeM
 }
 
 TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoinsTheRoom) {
-  StartRooms();
+  uint16_t port = StartRooms();
   testhttp::Server web;
   LogLines log;
-  settings.intercept = AnnsNetwork;
+  // Ann reaches the service through her network, which can go.
+  nettest::UdpForwarder annsNetwork(port);
+  settings.regions.Set("test", {"127.0.0.1", annsNetwork.port()});
   Phone a = MakePhone("Ann", [&](Phone& p) {
     p.ppc->SkipCheckForThisMachine = false;
     p.ppc->Check.Address = web.Url("/");
   });
-  settings.intercept = nullptr;
+  settings.regions.Set("test", {"127.0.0.1", port});
   Phone b = MakePhone("Bob", [](Phone& p) { p.pmm->DisconnectTime = 600; });
   ASSERT_TRUE(RunUntil([&] { return a.ppc->IsConnected() && b.ppc->IsConnected(); })) << rooms->Log();
   EXPECT_EQ(log.Count("Connected To Server"), 2u);
@@ -70,7 +70,7 @@ TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoi
 
   // Ann's network goes: her phone notices and shows the overlay, and checks the internet, which
   // fails for as long as the network is gone, so no reconnection is tried meanwhile.
-  gAnnOffline = true;
+  annsNetwork.SetCutOff(true);
   a.ppc->Check.Address = DeadAddress();
   ASSERT_TRUE(RunUntil([&] { return a.ppc->Status == Process::Disconnected; }));
   EXPECT_TRUE(a.overlay->activeSelf());
@@ -81,7 +81,7 @@ TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoi
   EXPECT_EQ(a.ppc->reconnectAttempts(), 0);
 
   // The network is back: the check passes, the phone reconnects as the same player and rejoins.
-  gAnnOffline = false;
+  annsNetwork.SetCutOff(false);
   a.ppc->Check.Address = web.Url("/");
   ASSERT_TRUE(RunUntil([&] { return log.Count("Reconnected to Room") == 1; })) << rooms->Log();
   EXPECT_EQ(log.Count("ReConnected To Server"), 1u);
@@ -98,6 +98,36 @@ TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoi
   }));
   EXPECT_TRUE(b.pmm->IsOpponentConnected);
   EXPECT_EQ(b.pmm->Status, Status::Playing);
+}
+
+TEST_F(ConnectionTest, APhoneThatLosesItsConnectionWhileWaitingAloneSearchesAgainOnceBack) {
+  uint16_t port = StartRooms();
+  nettest::UdpForwarder annsNetwork(port);
+  settings.regions.Set("test", {"127.0.0.1", annsNetwork.port()});
+  Phone a = MakePhone("Ann");
+  settings.regions.Set("test", {"127.0.0.1", port});
+  ASSERT_TRUE(RunUntil([&] { return a.ppc->IsConnected(); }));
+  a.pmm->Function_JoinOrCreateRoomAdvance(false);
+  ASSERT_TRUE(RunUntil([&] { return a.pmm->Status == Status::WaitingForOpponent; })) << rooms->Log();
+  std::string firstRoom = a.pmm->CurrentRoomName;
+
+  annsNetwork.SetCutOff(true);
+  auto cut = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunUntil([&] { return a.popupConnection->activeSelf(); }));
+  EXPECT_FALSE(a.pmm->isFindingOpponent);
+  annsNetwork.SetCutOff(false);
+  ASSERT_TRUE(RunUntil([&] { return !a.popupConnection->activeSelf() && a.pmm->Status == Status::WaitingForOpponent; }))
+      << rooms->Log();
+  EXPECT_TRUE(a.pmm->isFindingOpponent);
+
+  // A searcher who comes later finds her, not the room she lost (its place is kept for her, but
+  // the service no longer hears her there).
+  std::this_thread::sleep_until(cut + std::chrono::seconds(3));
+  Phone b = MakePhone("Bob");
+  b.pmm->Function_JoinOrCreateRoomAdvance(false);
+  ASSERT_TRUE(RunUntil([&] { return a.pmm->Status == Status::Loading && b.pmm->Status == Status::Loading; })) << rooms->Log();
+  EXPECT_EQ(b.pmm->CurrentRoomName, a.pmm->CurrentRoomName);
+  EXPECT_NE(a.pmm->CurrentRoomName, firstRoom);
 }
 
 TEST_F(ConnectionTest, PlayersOfAnotherApplicationVersionNeverMeet) {

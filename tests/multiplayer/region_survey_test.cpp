@@ -4,7 +4,7 @@
 #include "multiplayer/photon_all_pings.h"
 #include "playerdata/player_keys.h"
 #include "tests/multiplayer/connection_fixture.h"
-#include "tests/multiplayer/udp_delay_proxy.h"
+#include "tests/multiplayer/udp_forwarder.h"
 
 namespace conntest {
 namespace {
@@ -25,7 +25,7 @@ class RegionSurveyTest : public ConnectionTest {
 
 TEST_F(RegionSurveyTest, TheFastestAnsweringRegionIsStoredAndPlayedInAndALaterStartSkipsTheSurvey) {
   uint16_t port = StartRooms();
-  nettest::UdpDelayProxy slow(port, 120);
+  nettest::UdpForwarder slow(port, 120);
   settings.regions = RegionTable();
   settings.regions.Set("slow", {"127.0.0.1", slow.port()});
   settings.regions.Set("silent", {"127.0.0.1", qf::testing::FreeUdpPort()});

@@ -1,6 +1,7 @@
-// A UDP forwarder for tests that makes a room service answer slowly: datagrams between the game's
-// client and the service wait `delayMs` in each direction. One client at a time (the last one that
-// sent), loopback only, an ephemeral port; stops when destroyed.
+// A UDP forwarder between a game's client and a room service for tests: datagrams wait `delayMs`
+// in each direction (a slow region), and while cut off none gets through either way (the phone's
+// network is gone). One client at a time (the last one that sent), loopback only, an ephemeral
+// port; stops when destroyed.
 #pragma once
 
 #include <netinet/in.h>
@@ -16,9 +17,9 @@
 
 namespace nettest {
 
-class UdpDelayProxy {
+class UdpForwarder {
  public:
-  UdpDelayProxy(uint16_t servicePort, int delayMs) : delay_(delayMs) {
+  UdpForwarder(uint16_t servicePort, int delayMs = 0) : delay_(delayMs) {
     front_ = Bind(0);
     back_ = Bind(0);
     service_.sin_family = AF_INET;
@@ -30,13 +31,14 @@ class UdpDelayProxy {
     port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] { Run(); });
   }
-  ~UdpDelayProxy() {
+  ~UdpForwarder() {
     stop_ = true;
     thread_.join();
     close(front_);
     close(back_);
   }
   uint16_t port() const { return port_; }
+  void SetCutOff(bool cut) { cut_ = cut; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -65,11 +67,11 @@ class UdpDelayProxy {
       if (fds[0].revents & POLLIN) {
         socklen_t n = sizeof client_;
         ssize_t got = recvfrom(front_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&client_), &n);
-        if (got > 0) queue.push_back({Clock::now() + std::chrono::milliseconds(delay_), true, std::string(buffer, got)});
+        if (got > 0 && !cut_) queue.push_back({Clock::now() + std::chrono::milliseconds(delay_), true, std::string(buffer, got)});
       }
       if (fds[1].revents & POLLIN) {
         ssize_t got = recv(back_, buffer, sizeof buffer, 0);
-        if (got > 0) queue.push_back({Clock::now() + std::chrono::milliseconds(delay_), false, std::string(buffer, got)});
+        if (got > 0 && !cut_) queue.push_back({Clock::now() + std::chrono::milliseconds(delay_), false, std::string(buffer, got)});
       }
       while (!queue.empty() && queue.front().due <= Clock::now()) {
         const Datagram& d = queue.front();
@@ -90,6 +92,7 @@ class UdpDelayProxy {
   sockaddr_in client_{};
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> cut_{false};
   std::thread thread_;
 };
 
