@@ -130,11 +130,11 @@ void BuildPauseMenu(UI_Manager* um, Transform* root) {
   Image* dim = UiFactory::CreateImage("PauseMenu_MP", root, UiSprites::White(), Color(0.02f, 0.04f, 0.1f, 0.55f));
   dim->rectTransform()->Stretch();
   RectTransform* card = UiFactory::CreatePanel("Card", dim->transform(), UiTheme::Panel(), UiTheme::kPanelRadius, true);
-  card->Place({0.5f, 0.5f}, {0, 0}, {480, 330});
-  Label("Title", card->transform(), Tx(18, "PAUSED"), UiTheme::kTitleSize, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -50}, {440, 64})->shadow = true;
-  Label("Note", card->transform(), "The match goes on while you are here.", 20, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -96}, {440, 28}, false);
-  Button* resume = MakeButton("Resume", card->transform(), Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -160}, {360, 80}, 34);
-  Button* quit = MakeButton("MainMenu", card->transform(), Tx(21, "MAIN MENU"), UiTheme::Danger(), {0.5f, 1.0f}, {0, -256}, {360, 70});
+  card->Place({0.5f, 0.5f}, {0, 0}, {480, 370});
+  Label("Title", card->transform(), Tx(18, "PAUSED"), UiTheme::kTitleSize, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -46}, {440, 60})->shadow = true;
+  Label("Note", card->transform(), "The match goes on while you are here.", 20, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -112}, {440, 28}, false);
+  Button* resume = MakeButton("Resume", card->transform(), Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -186}, {360, 80}, 34);
+  Button* quit = MakeButton("MainMenu", card->transform(), Tx(21, "MAIN MENU"), UiTheme::Danger(), {0.5f, 1.0f}, {0, -286}, {360, 70});
   Bind(resume, um, &UI_Manager::On_Click_Resume);
   Bind(quit, um, &UI_Manager::On_Click_Main_Menu_MP_FromPause);
   um->PauseMenu_MP = dim->gameObject();

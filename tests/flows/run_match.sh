@@ -16,6 +16,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Nothing of an earlier run may count for this one (the kill waits for a screenshot).
+rm -rf "$out"
 mkdir -p "$out/first" "$out/second" "$work/a" "$work/b"
 
 port=$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
