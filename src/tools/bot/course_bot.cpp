@@ -1,6 +1,7 @@
 #include "tools/bot/course_bot.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
@@ -20,6 +21,12 @@ using namespace qf;
 
 namespace {
 constexpr int kFinger = 4;  // the pulling finger; a flow's taps use finger 0
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 }  // namespace
 
 std::string Course_Bot::Report::Json() const {
@@ -149,7 +156,10 @@ void Course_Bot::Update() {
         if (report_.strikes > 0 && expectedEnd_ != TrialResult::End::Holed &&
             (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
           planner_->Avoid(from_, yaw_, power_);
+        double cpu0 = ThreadCpuSeconds();
         PlannedShot shot = planner_->Plan(from, StrikeModel::Of(*ic));
+        report_.planCpuSeconds += ThreadCpuSeconds() - cpu0;
+        report_.planFrames = lab_->frames();
         from_ = from;
         expectedEnd_ = shot.expected.end;
         expectedRest_ = shot.expected.restPosition;
@@ -226,6 +236,7 @@ void Course_Bot::Update() {
       }
       return;
     case Phase::Rolling:
+      ++report_.rollFrames;
       if (!ic->Do_Check) {
         phase_ = Phase::WaitReady;
         return;

@@ -29,6 +29,11 @@ class Course_Bot : public qf::Component {
     bool strikeLimit = false;  // stopped after MaxStrikes strikes, the level still going
     bool stalled = false;      // gave up on a level that did not move on (no strike, no rest, no result)
     std::string note;  // why the run ended when the ball was not holed
+    // What planning cost: frames simulated in trials, CPU seconds spent choosing shots, and the
+    // game frames the played shots rolled for.
+    long long planFrames = 0;
+    double planCpuSeconds = 0.0;
+    long long rollFrames = 0;
     std::string Json() const;
   };
 

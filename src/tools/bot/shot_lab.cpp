@@ -158,7 +158,10 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
   ball_->transform()->SetRotation(Quat::Identity());
   rb->Sleep();
   const float frame = s.headlessFrameTime;
-  for (float t = 0.0f; t < lead; t += frame) s.Frame(frame);
+  for (float t = 0.0f; t < lead; t += frame) {
+    s.Frame(frame);
+    ++frames_;
+  }
   Vector3 dir = Quat::Euler(0.0f, yawDegrees, 0.0f) * Vec3::Forward();
   float magnitude = strike.minForce + (strike.maxForce - strike.minForce) * strike.curve(power);
   rb->WakeUp();
@@ -169,6 +172,7 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
   bool moved = false;
   while (t < maxSeconds) {
     s.Frame(frame);
+    ++frames_;
     t += frame;
     Vector3 p = ball_->transform()->position();
     if (InCup(p)) {

@@ -62,6 +62,8 @@ class ShotLab {
   // The walkthrough path of the scratch course (null when the course has none).
   qf::Spline* path() const;
   int trials() const { return trials_; }
+  // Frames simulated in trials so far.
+  long long frames() const { return frames_; }
 
  private:
   void SyncMovingParts();
@@ -77,6 +79,7 @@ class ShotLab {
   float fallHeight_ = -3.0f;
   std::string error_;
   int trials_ = 0;
+  long long frames_ = 0;
   bool moving_ = false;
 };
 
