@@ -251,6 +251,7 @@ void Course_Bot::LateUpdate() {
   if (report_.strikes > 0 && expectedEnd_ != TrialResult::End::Holed &&
       (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
     planner_->Avoid(from_, yaw_, power_);
+  planner_->Visited(from);
   double cpu0 = ThreadCpuSeconds();
   // Timers and updates of this frame are done: the lab starts from the end of it.
   lab_->Capture(ic->Ball->gameObject());

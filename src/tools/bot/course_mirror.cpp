@@ -158,6 +158,12 @@ void CourseMirror::Capture(const Engine& game) {
   captured_ = true;
 }
 
+bool CourseMirror::ShownDiffers() const {
+  for (const ObjectPair& p : objects_)
+    if (p.from && p.to->activeSelf() != p.active) return true;
+  return false;
+}
+
 void CourseMirror::Apply(Engine& scratch) const {
   if (!captured_) return;
   scratch.SetClock(clock_);

@@ -32,6 +32,8 @@ class CourseMirror {
   bool captured() const { return captured_; }
   // The course has parts whose state changes as the game runs (moving parts, timed devices).
   bool hasMovingParts() const { return moving_; }
+  // Some object of the scratch course is shown or hidden unlike at the capture (a pane broke).
+  bool ShownDiffers() const;
   // The scratch counterpart of a game object of the course (null when it has none).
   qf::Object* Counterpart(const qf::Object* gameObjectOrComponent) const;
 

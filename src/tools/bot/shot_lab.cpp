@@ -187,15 +187,22 @@ void ShotLab::ResetBall(const Vector3& at) {
   rb->Sleep();
 }
 
+std::shared_ptr<CourseMirror> ShotLab::KeepScratchState() {
+  auto state = std::make_shared<CourseMirror>(course_, course_);
+  state->Capture(*scratch_);
+  return state;
+}
+
 TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, const StrikeModel& strike, int leadFrames,
-                         const TrialLimits& limits) {
+                         const TrialLimits& limits, const CourseMirror* start) {
   TrialResult r;
   if (!ready()) return r;
   ++trials_;
   CurrentEngine guard(*scratch_);
   Engine& s = *scratch_;
   const bool magnetWas = Magnet_Hole_Trigger::MagnetActive;
-  mirror_.Apply(s);
+  const CourseMirror& base = start ? *start : mirror_;
+  base.Apply(s);
   ResetBall(from);
   auto* rb = ball_->GetComponent<Rigidbody>();
   const float frame = s.headlessFrameTime;
@@ -245,6 +252,7 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
   ball_->transform()->SetPosition(kParked);
   rb->Sleep();
   Magnet_Hole_Trigger::MagnetActive = magnetWas;
+  changed_ = base.ShownDiffers();
   return r;
 }
 

@@ -65,9 +65,15 @@ class ShotLab {
   // Takes the game's state now: its course, its clock and its ball's own rules (on the game's
   // thread, between two of its frames' updates, as the bot does from its Update).
   void Capture(qf::GameObject* gameBall);
-  // Strikes from `from` `leadFrames` frames after the captured moment.
+  // Strikes from `from` `leadFrames` frames after the captured moment (or after `start`, a
+  // state of the scratch course kept by KeepScratchState).
   TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, int leadFrames = 0,
-                  const TrialLimits& limits = {});
+                  const TrialLimits& limits = {}, const CourseMirror* start = nullptr);
+  // The scratch course as the last trial left it (a pane it broke, a pad it used, the parts where
+  // they moved to), for judging a shot that would follow that one.
+  std::shared_ptr<CourseMirror> KeepScratchState();
+  // The last trial changed what the course shows (it broke a pane).
+  bool lastTrialChangedCourse() const { return changed_; }
   // The course has parts that move or keep state.
   bool hasMovingParts() const { return mirror_.hasMovingParts(); }
 
@@ -103,6 +109,7 @@ class ShotLab {
   std::string error_;
   int trials_ = 0;
   long long frames_ = 0;
+  bool changed_ = false;
 };
 
 }  // namespace game

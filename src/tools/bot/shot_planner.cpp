@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/spline/spline.h"
 
@@ -21,16 +19,42 @@ constexpr float kRemainingRate = 1.6f;  // most Remaining() can fall per unit th
 constexpr float kShortHorizons[] = {0.4f, 1.2f};  // seconds of the halving rounds before the full one
 }  // namespace
 
+const ShotPlanner::PathTable& ShotPlanner::Path() const {
+  if (pathReady_) return path_;
+  pathReady_ = true;
+  Spline* path = lab_.path();
+  if (!path || path->nodeCount() < 2) return path_;
+  const int samples = std::max(64, path->nodeCount() * 32);
+  for (int i = 0; i <= samples; ++i) path_.points.push_back(path->GetPoint(static_cast<float>(i) / static_cast<float>(samples)));
+  path_.length = path->length();
+  return path_;
+}
+
 float ShotPlanner::Remaining(const Vector3& p) const {
   Vector3 hole = lab_.holePosition();
   Vector3 flat = p - hole;
   flat.y *= 0.5f;
   float straight = Vec3::Magnitude(flat);
-  Spline* path = lab_.path();
-  if (!path || path->nodeCount() < 2) return straight;
-  float t = path->GetClosestParam(p, 4);
-  float off = Vec3::Distance(path->GetPoint(t), p);
-  return (1.0f - t) * path->length() + 0.35f * straight + 0.25f * off;
+  const PathTable& path = Path();
+  if (path.points.size() < 2) return straight;
+  // The nearest point of the sampled path: nearest sample, then onto the segments beside it.
+  size_t nearest = 0;
+  float bestD = 1e30f;
+  for (size_t i = 0; i < path.points.size(); ++i) {
+    float d = Vec3::SqrMagnitude(path.points[i] - p);
+    if (d < bestD) bestD = d, nearest = i;
+  }
+  const float n = static_cast<float>(path.points.size() - 1);
+  float t = static_cast<float>(nearest) / n, off = std::sqrt(bestD);
+  for (size_t i : {nearest > 0 ? nearest - 1 : nearest, nearest}) {
+    if (i + 1 >= path.points.size()) continue;
+    Vector3 a = path.points[i], ab = path.points[i + 1] - a;
+    float len2 = Vec3::SqrMagnitude(ab);
+    float u = len2 > 0.0f ? Mathf::Clamp01(glm::dot(p - a, ab) / len2) : 0.0f;
+    float d = Vec3::Distance(a + ab * u, p);
+    if (d < off) off = d, t = (static_cast<float>(i) + u) / n;
+  }
+  return (1.0f - t) * path.length + 0.35f * straight + 0.25f * off;
 }
 
 void ShotPlanner::Avoid(const Vector3& from, float yaw, float power) { avoided_.push_back({from, yaw, power}); }
@@ -64,6 +88,9 @@ float ShotPlanner::Score(const TrialResult& r, const Vector3& from) const {
     for (int i = 1; i <= 8; ++i) rem = std::min(rem, Remaining(at + reach * (static_cast<float>(i) / 8.0f)));
   }
   if (rem > before - 0.3f) rem = std::max(rem, before) + kStroke;
+  if (r.end == TrialResult::End::Rest)
+    for (const Vector3& v : visited_)
+      if (Vec3::Distance(v, at) < 0.3f) return rem + kStroke;
   return rem;
 }
 
@@ -88,6 +115,8 @@ struct ShotPlanner::Search {
   Vector3 from;
   const StrikeModel& strike;
   int lead;
+  const CourseMirror* start = nullptr;  // the course state trials start from (null: the capture)
+  int depth = 0;                        // 1 for a search judging the shot after another
   PlannedShot best;  // the best shot run to its end (score 1e9 until there is one)
 
   bool holed() const { return best.score < kHoled; }
@@ -102,7 +131,7 @@ struct ShotPlanner::Search {
         return planner.Remaining(p) - kRemainingRate * reach > bar + 1.0f;
       };
     }
-    return planner.lab_.Try(from, yaw, power, strike, lead, limits);
+    return planner.lab_.Try(from, yaw, power, strike, lead, limits, start);
   }
 
   // A trial to its end; it becomes the best when it beats it.
@@ -112,7 +141,24 @@ struct ShotPlanner::Search {
     s.power = Mathf::Clamp(power, 0.06f, 1.0f);
     s.expected = Run(yaw, s.power, 14.0f);
     s.score = planner.Score(s.expected, from);
-    if (s.expected.end != TrialResult::End::GaveUp && s.expected.end != TrialResult::End::Timeout) s.score += planner.Penalty(from, yaw, s.power);
+    // A ball still rolling after the whole trial is no shot to count on.
+    if (s.expected.end == TrialResult::End::Timeout) s.score += 50.0f;
+    if (s.expected.end != TrialResult::End::GaveUp) s.score += planner.Penalty(from, yaw, s.power);
+    // A shot that gets nowhere but opens the way (it broke a pane) is judged with the best shot
+    // that can follow it on the course as it leaves it.
+    if (s.expected.end == TrialResult::End::Rest && planner.lab_.lastTrialChangedCourse() && depth == 0 &&
+        s.score > planner.Remaining(from) - 1.0f) {
+      std::shared_ptr<CourseMirror> after = planner.lab_.KeepScratchState();
+      Search next{planner, s.expected.restPosition, strike, 0, after.get(), {}};
+      next.depth = 1;
+      std::vector<float> aims = planner.Aims(s.expected.restPosition);
+      if (aims.size() > 3) aims.resize(3);
+      std::vector<PlannedShot> cands;
+      for (float y : aims)
+        for (float p : {0.35f, 0.7f, 1.0f}) cands.push_back({y, p, {}, 1e9f});
+      next.Halve(cands, 2);
+      s.score = std::min(s.score, next.best.score + 4.0f + planner.Penalty(from, yaw, s.power));
+    }
     if (s.expected.end != TrialResult::End::GaveUp && s.score < best.score) best = s;
     return s;
   }
@@ -164,7 +210,7 @@ struct ShotPlanner::Search {
 };
 
 PlannedShot ShotPlanner::Plan(const Vector3& ball, const StrikeModel& strike, int leadFrames) {
-  Search search{*this, ball, strike, leadFrames, {}};
+  Search search{*this, ball, strike, leadFrames, nullptr, {}};
   std::vector<float> yaws = Aims(ball);
   auto grid = [&](const std::vector<float>& aims, std::initializer_list<float> powers) {
     std::vector<PlannedShot> cands;
@@ -182,9 +228,7 @@ PlannedShot ShotPlanner::Plan(const Vector3& ball, const StrikeModel& strike, in
   std::vector<float> wide = yaws;
   for (size_t i = 0; i < yaws.size() && i < 2; ++i)
     for (float dy : {-20.0f, -10.0f, 10.0f, 20.0f}) wide.push_back(yaws[i] + dy);
-  long long f0 = lab_.frames();
   search.Halve(grid(wide, {0.12f, 0.22f, 0.34f, 0.46f, 0.6f, 0.75f, 0.9f, 1.0f}), 5);
-  if (getenv("QF_PLANLOG")) fprintf(stderr, "halve %lld best %.2f end %d\n", lab_.frames()-f0, search.best.score, (int)search.best.expected.end);
   if (search.holed()) return search.best;
 
   // Stuck: no shot gets on by much, and the ball is not yet at the hole (a ball in a corner, in
@@ -195,44 +239,37 @@ PlannedShot ShotPlanner::Plan(const Vector3& ball, const StrikeModel& strike, in
   if (search.best.score > 40.0f || stuck()) {
     std::vector<float> fan;
     for (float dy = -150.0f; dy <= 180.0f; dy += 30.0f) fan.push_back(yaws.front() + dy);
-    f0 = lab_.frames();
     search.Halve(grid(fan, {0.3f, 0.6f, 0.9f}));
-    if (getenv("QF_PLANLOG")) fprintf(stderr, "fan %lld\n", lab_.frames()-f0);
     if (search.holed()) return search.best;
   }
 
   // Still stuck: judge a few resting shots by the best single shot that can follow them, which
   // finds a short move that opens the way.
   if (stuck()) {
-    f0 = lab_.frames();
     PlannedShot pick = search.best;
-    std::vector<PlannedShot> moves;
-    for (float y : yaws)
-      for (float p : {0.2f, 0.45f}) {
-        PlannedShot move = search.Full(y, p);
-        if (move.expected.end == TrialResult::End::Rest) moves.push_back(move);
+    // Moves every way round, short and hard (backing off an obstacle that needs a run-up, a hard
+    // shot that breaks a pane and comes back), each judged by the best shot from where it leaves
+    // the ball, on the course as it leaves it.
+    for (float p : {0.3f, 1.0f})
+      for (float dy = 0.0f; dy < 360.0f; dy += 45.0f) {
+        PlannedShot move = search.Full(yaws.front() + dy, p);
+        if (move.expected.end != TrialResult::End::Rest) continue;
+        std::shared_ptr<CourseMirror> after = lab_.KeepScratchState();
+        Vector3 at = move.expected.restPosition;
+        std::vector<float> aims = Aims(at);
+        if (aims.size() > 3) aims.resize(3);
+        Search next{*this, at, strike, 0, after.get(), 1, {}};
+        next.Halve(grid(aims, {0.35f, 0.7f, 1.0f}), 2);
+        float two = next.best.score + Penalty(ball, move.yaw, move.power);
+        if (two < pick.score) {
+          pick = move;
+          pick.score = two;
+        }
       }
-    std::sort(moves.begin(), moves.end(), [](const PlannedShot& a, const PlannedShot& b) { return a.score < b.score; });
-    for (size_t i = 0; i < moves.size() && i < 4; ++i) {
-      const PlannedShot& move = moves[i];
-      std::vector<float> aims = Aims(move.expected.restPosition);
-      if (aims.size() > 3) aims.resize(3);
-      Search next{*this, move.expected.restPosition, strike, 0, {}};
-      next.Halve(grid(aims, {0.35f, 0.7f, 1.0f}), 2);
-      float two = next.best.score + Penalty(ball, move.yaw, move.power);
-      if (two < pick.score) {
-        pick = move;
-        pick.score = two;
-      }
-      if (next.holed()) break;
-    }
-    if (getenv("QF_PLANLOG")) fprintf(stderr, "stuck %lld\n", lab_.frames()-f0);
     if (pick.score < search.best.score) return pick;
   }
 
-  f0 = lab_.frames();
   search.Refine();
-  if (getenv("QF_PLANLOG")) fprintf(stderr, "refine %lld best %.2f\n", lab_.frames()-f0, search.best.score);
   return search.best;
 }
 

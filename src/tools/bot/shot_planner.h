@@ -35,6 +35,8 @@ class ShotPlanner {
   float Remaining(const qf::Vector3& p) const;
   // A shot that did not do in play what its trial promised; its neighbours are avoided from there.
   void Avoid(const qf::Vector3& from, float yaw, float power);
+  // A spot the ball was struck from: a shot that would bring it back there wastes a stroke.
+  void Visited(const qf::Vector3& spot) { visited_.push_back(spot); }
 
  private:
   struct Avoided {
@@ -47,8 +49,19 @@ class ShotPlanner {
   std::vector<float> Aims(const qf::Vector3& ball) const;
   float Penalty(const qf::Vector3& from, float yaw, float power) const;
 
+  // The walkthrough path sampled once (the spline re-reads its nodes on every query): points
+  // at even steps of its parameter, and its length.
+  struct PathTable {
+    std::vector<qf::Vector3> points;
+    float length = 0.0f;
+  };
+  const PathTable& Path() const;
+
   ShotLab& lab_;
+  mutable PathTable path_;
+  mutable bool pathReady_ = false;
   std::vector<Avoided> avoided_;
+  std::vector<qf::Vector3> visited_;
 };
 
 }  // namespace game
