@@ -2,6 +2,7 @@
 
 #include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
+#include "scenes/course_extras.h"
 #include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
 
@@ -17,6 +18,7 @@
 #include "course/instantiate_environment.h"
 #include "flow/back_key.h"
 #include "flow/ui_manager.h"
+#include "services/global_share.h"
 #include "gameplay/ball_container.h"
 #include "gameplay/ball_template.h"
 #include "gameplay/ball_vector.h"
@@ -602,8 +604,9 @@ GameObject* BuildRideSkip(Check_Cam_Path* ride) {
   return canvas->gameObject();
 }
 
-// The back key in a course: the popup opened last closes first (the pause menu resumes); with
-// none open it pauses the running level, or leaves for the menu from a result screen.
+// The back key in a course: the popup opened last closes first (the pause menu resumes, the share
+// preview is cancelled); with none open it pauses the running level, or leaves for the menu from a
+// result screen.
 void WireBackKey(GameObject* camUi, UI_Manager* um, Input_Control* ic, GameObject* offer) {
   Ref<UI_Manager> m(um);
   Back_Key::Make(um->Panel_Pause.get(), [m] { if (m) m->On_Click_Resume(); });
@@ -611,6 +614,9 @@ void WireBackKey(GameObject* camUi, UI_Manager* um, Input_Control* ic, GameObjec
   Back_Key::Make(um->PopupNotCoins.get());
   Back_Key::Make(um->PoupRateUs.get(), [m] { if (m) m->OnRateUS_NotNow(); });
   Back_Key::Make(offer);
+  // The first choice of controls answers back with the choice a new player gets anyway.
+  Back_Key::Make(um->PopupFirstControls.get(), [m] { if (m) m->SetFirst_SwipeControls(); });
+  if (um->GS) Back_Key::Make(um->GS->ImObj.get());  // the share preview: back cancels it
   auto* backKey = camUi->AddComponent<Back_Key>();
   backKey->RootAction = [m, c = Ref<Input_Control>(ic)] {
     if (!m) return;
@@ -867,6 +873,17 @@ void BuildCourseScene() {
   ccp->OpenWithoutLoadingScreen = true;
   ccp->RideWhenHoleHidden = true;
   ccp->Instantiated_Canvas = BuildRideSkip(ccp);
+
+  CourseExtrasParts extras;
+  extras.um = um;
+  extras.ic = ic;
+  extras.hud = hud.inGame->transform();
+  extras.offer = hud.extraShots;
+  extras.sliders[0] = hud.sliderLeft;
+  extras.sliders[1] = hud.sliderRight;
+  extras.ride = ccp;
+  extras.rideCanvas = ccp->Instantiated_Canvas->transform();
+  BuildCourseExtras(extras);
 
   // The ball is made last, once everything it is wired to exists.
   GameObject* container = GameObject::Create("Ball_Container");
