@@ -83,6 +83,8 @@ const std::vector<Entry>& Entries() {
       {{Pieces::EndHoleRing, PieceRole::End, one, ahead, 0, 2, "", {}}, &EndHole},
       {{Pieces::EndGreen, PieceRole::End, three, ahead3, 0, 0, "green", {}}, &EndGreen},
       {{Pieces::EndGreenHump, PieceRole::End, three, ahead3, 0, 2, "hump", {}}, &EndGreen},
+      {{Pieces::EndGreenLeft, PieceRole::End, jogL, {-4, 0, 8}, 0, 1, "green", {}}, &EndGreen},
+      {{Pieces::EndGreenRight, PieceRole::End, jogR, {4, 0, 8}, 0, 1, "green", {}}, &EndGreen},
   };
   return entries;
 }

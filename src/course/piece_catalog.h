@@ -81,6 +81,9 @@ inline constexpr const char* ChuteDrop = "Track_Chute_Drop";
 // Wide end greens with the cup (3x3); one with a hump in front of the cup.
 inline constexpr const char* EndGreen = "Track_End_Green";
 inline constexpr const char* EndGreenHump = "Track_End_Green_Hump";
+// 2x2 end greens with the cup in the far tile to the left or the right (diagonal from the entry).
+inline constexpr const char* EndGreenLeft = "Track_End_Green_2x2_Left";
+inline constexpr const char* EndGreenRight = "Track_End_Green_2x2_Right";
 }  // namespace Pieces
 
 // Object names inside pieces.

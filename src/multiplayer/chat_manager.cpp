@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "localization/dynamic_translation.h"
+#include "localization/translation_id.h"
 #include "multiplayer/photon_multiplayer_manager.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
@@ -16,6 +18,21 @@ void SetPlain(const Ref<Text>& t, const std::string& text) {
   if (!t) return;
   t->supportRichText = false;
   t->text = text;
+}
+
+// The first letter of a name on its avatar.
+void SetInitial(const Ref<Image>& avatar, const std::string& name) {
+  if (!avatar) return;
+  Transform* t = avatar->transform()->Find("Initial");
+  Text* initial = t ? t->GetComponent<Text>() : nullptr;
+  if (!initial) return;
+  std::string shown = ChatManager::Shown(name, ChatManager::kMaxNameChars);
+  size_t len = 0;
+  if (!shown.empty()) {
+    unsigned char c = static_cast<unsigned char>(shown[0]);
+    len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+  }
+  initial->text = shown.substr(0, len);
 }
 
 }  // namespace
@@ -45,11 +62,14 @@ std::string ChatManager::Shown(const std::string& text, int maxChars) {
 
 void ChatManager::Awake() {
   if (PanelChat) PanelChat->SetActive(false);
+  RefreshTexts();
   if (!PMM) PMM = PhotonMultiplayerManager::Instance();
   if (PMM) PMM->CM = this;
   if (PMM && PlayerPrefs::GetInt(kGameType, 0) == 1) {
     SetPlain(T_PlayerName, Shown(PMM->Name_Player, kMaxNameChars));
     SetPlain(T_OpponentName, Shown(PMM->Name_Opponent, kMaxNameChars));
+    SetInitial(I_AvatarPlayer, PMM->Name_Player);
+    SetInitial(I_Avatar_Opponnet, PMM->Name_Opponent);
   }
   if (CG_PlayerMessage) CG_PlayerMessage->alpha = 0;
   if (CG_OpponentMessage) CG_OpponentMessage->alpha = 0;
@@ -58,7 +78,17 @@ void ChatManager::Awake() {
   sendTokens_ = static_cast<float>(SendBurst);
 }
 
+void ChatManager::RefreshTexts() {
+  for (const Ref<Translation_ID>& id : Translated) {
+    if (!id) continue;
+    Text* t = id->GetComponent<Text>();
+    std::string text = DynamicTranslation::TranslateTextOnIndex(id->MyID);
+    if (t && !text.empty()) t->text = text;
+  }
+}
+
 void ChatManager::OnChatButtonClick() {
+  RefreshTexts();
   if (PanelChat) PanelChat->SetActive(true);
 }
 
@@ -90,6 +120,7 @@ void ChatManager::ShowOpponentMessage(int indx) {
     Debug::LogWarning("chat: the opponent sent line " + std::to_string(indx) + ", which this game does not have");
     return;
   }
+  RefreshTexts();
   SetPlain(T_OpponentMessage, LineText(indx));
   CurDurationOpponent = MsgDurationOpponent;
   IsOpponentMessage = true;

@@ -18,6 +18,7 @@
 namespace game {
 
 class PhotonMultiplayerManager;
+class Translation_ID;
 
 class ChatManager : public qf::Component {
  public:
@@ -45,6 +46,9 @@ class ChatManager : public qf::Component {
   qf::Ref<PhotonMultiplayerManager> PMM;
   // The group of the line buttons, greyed while the sending limit holds.
   qf::Ref<qf::CanvasGroup> CG_Lines;
+  // The chat's texts that come from the text table (the lines among them); refilled in the current
+  // language whenever the panel opens or a line is shown, as the match scene has no element list.
+  std::vector<qf::Ref<Translation_ID>> Translated;
 
   int SendBurst = 3;
   float SendRefillSeconds = 2.0f;
@@ -53,6 +57,7 @@ class ChatManager : public qf::Component {
   void Update() override;
 
   void OnChatButtonClick();
+  void RefreshTexts();
   void OnChatCloseClick();
   void SendMessageToOpponent(int Indx);
   void ShowOpponentMessage(int indx);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "localization/dynamic_translation.h"
-#include "localization/translation_elements_list.h"
 #include "localization/translation_id.h"
 
 namespace game {
@@ -16,16 +15,14 @@ namespace {
 enum : int { kTextChat = 106, kTextOpponent = 91, kTextYou = 92 };
 constexpr int kOwnCanvasSortOrder = 6;
 
-// A text filled from the table now and again by the scene's element list on a language change.
-Text* Translated(const std::string& name, Transform* parent, int id, int size, Color color) {
+// A text filled from the table now, and again by the chat manager in the language of the moment.
+Text* Translated(ChatManager* cm, const std::string& name, Transform* parent, int id, int size, Color color) {
   Text* t = UiFactory::CreateText(name, parent, DynamicTranslation::TranslateTextOnIndex(id), size, color,
                                   TextAnchor::MiddleCenter, true);
   t->supportRichText = false;
   Translation_ID* tid = t->gameObject()->AddComponent<Translation_ID>();
   tid->MyID = id;
-  if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
-    if (auto* tel = cam->GetComponent<TranslationElementsList>(); tel && !cam->isDestroying())
-      tel->ElementList.push_back(tid);
+  cm->Translated.push_back(tid);
   return t;
 }
 
@@ -63,17 +60,20 @@ Text* Bubble(const std::string& name, Transform* parent, Vector2 anchor, Vector2
 }
 
 // One player's avatar (a coloured circle) and name, at a top corner.
-void Profile(Transform* parent, const std::string& name, bool left, Color color, int defaultText, Image** avatar, Text** label,
-             CanvasGroup** group, GameObject** cross) {
+void Profile(Transform* parent, const std::string& name, bool left, Vector2 at, Color color, int defaultText, Image** avatar,
+             Text** label, CanvasGroup** group, GameObject** cross) {
   float side = left ? 0.0f : 1.0f;
   RectTransform* box = UiFactory::CreateRect(name, parent);
-  box->Place({side, 1}, {left ? 24.0f : -24.0f, -150}, {260, 64}, {side, 1});
+  box->Place({side, 1}, at, {260, 64}, {side, 1});
   *group = box->gameObject()->AddComponent<CanvasGroup>();
   (*group)->blocksRaycasts = false;
   Image* circle = UiFactory::CreateImage("Avatar", box->transform(), UiFactory::CircleSprite(64), color);
   circle->rectTransform()->Place({side, 0.5f}, {0, 0}, {64, 64}, {side, 0.5f});
   circle->raycastTarget = false;
   *avatar = circle;
+  Text* initial = UiFactory::CreateText("Initial", circle->transform(), "", 32, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+  initial->rectTransform()->Stretch();
+  initial->supportRichText = false;
   Text* t = UiFactory::CreateText("Name", box->transform(), DynamicTranslation::TranslateTextOnIndex(defaultText), 26,
                                   UiTheme::TextLight(), left ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight, true);
   t->rectTransform()->Place({side, 0.5f}, {left ? 76.0f : -76.0f, 0}, {184, 48}, {side, 0.5f});
@@ -115,10 +115,12 @@ ChatPanelParts BuildChatPanel(Transform* parent, PhotonMultiplayerManager* pmm) 
   Image* avatar = nullptr;
   Text* name = nullptr;
   CanvasGroup* group = nullptr;
-  Profile(profiles->transform(), "ProfilePlayer", true, UiTheme::Secondary(), kTextYou, &avatar, &name, &group, nullptr);
+  // The player's card right of the power slider, the opponent's under the top right buttons.
+  Profile(profiles->transform(), "ProfilePlayer", true, {190, -112}, UiTheme::Secondary(), kTextYou, &avatar, &name, &group, nullptr);
   cm->I_AvatarPlayer = avatar;
   cm->T_PlayerName = name;
-  Profile(profiles->transform(), "ProfileOpponent", false, UiTheme::Accent(), kTextOpponent, &avatar, &name, &group, &parts.crossSign);
+  Profile(profiles->transform(), "ProfileOpponent", false, {-24, -146}, UiTheme::Accent(), kTextOpponent, &avatar, &name, &group,
+          &parts.crossSign);
   cm->I_Avatar_Opponnet = avatar;
   cm->T_OpponentName = name;
   parts.opponentProfile = group;
@@ -130,23 +132,25 @@ ChatPanelParts BuildChatPanel(Transform* parent, PhotonMultiplayerManager* pmm) 
   Transform* w = window->transform();
 
   CanvasGroup* cg = nullptr;
-  cm->T_PlayerMessage = Bubble("PlayerMessage", w, {0, 1}, {24, -224}, Color::Hex(0xDDF7F3), &cg);
+  // Each bubble under its player's card.
+  cm->T_PlayerMessage = Bubble("PlayerMessage", w, {0, 1}, {190, -186}, Color::Hex(0xDDF7F3), &cg);
   cm->CG_PlayerMessage = cg;
-  cm->T_OpponentMessage = Bubble("OpponentMessage", w, {1, 1}, {-24, -224}, Color::Hex(0xFFE7D6), &cg);
+  cm->T_OpponentMessage = Bubble("OpponentMessage", w, {1, 1}, {-24, -220}, Color::Hex(0xFFE7D6), &cg);
   cm->CG_OpponentMessage = cg;
 
-  Button* open = PlainButton("ButtonChat", w, UiTheme::Panel(), {1, 0.5f}, {-80, 150}, {124, 64});
-  Text* openLabel = Translated("Label", open->transform(), kTextChat, 26, UiTheme::TextLight());
+  Button* open = PlainButton("ButtonChat", w, UiTheme::Panel(), {1, 1}, {-24, -332}, {124, 64}, {1, 1});
+  Text* openLabel = Translated(cm, "Label", open->transform(), kTextChat, 26, UiTheme::TextLight());
   openLabel->rectTransform()->Stretch(8, 4, 8, 4);
   openLabel->shadow = true;
   Bind(open, cm, [](ChatManager* m) { m->OnChatButtonClick(); });
 
   const int lines = static_cast<int>(std::size(kChatLineTexts));
-  float height = 84.0f + lines * 70.0f;
-  RectTransform* panel = UiFactory::CreatePanel("PanelChat", w, UiTheme::Panel(), UiTheme::kPanelRadius, true);
-  panel->Place({1, 0.5f}, {-24, 40}, {340, height}, {1, 0.5f});
+  // The open panel covers its own button, under the opponent's bubble, at the bottom right.
+  float height = 88.0f + lines * 70.0f;
+  RectTransform* panel = UiFactory::CreatePanel("PanelChat", w, Color::Hex(0x16233A), UiTheme::kPanelRadius, true);
+  panel->Place({1, 0}, {-24, 24}, {340, height}, {1, 0});
   cm->PanelChat = panel->gameObject();
-  Text* title = Translated("Title", panel->transform(), kTextChat, 28, UiTheme::TextLight());
+  Text* title = Translated(cm, "Title", panel->transform(), kTextChat, 28, UiTheme::TextLight());
   title->rectTransform()->Place({0.5f, 1}, {-20, -12}, {220, 44}, {0.5f, 1});
   Button* close = PlainButton("ButtonClose", panel->transform(), UiTheme::Danger(), {1, 1}, {-12, -12}, {48, 48}, {1, 1});
   if (auto* img = close->GetComponent<Image>()) img->sprite = UiFactory::CircleSprite(48);
@@ -159,8 +163,8 @@ ChatPanelParts BuildChatPanel(Transform* parent, PhotonMultiplayerManager* pmm) 
   cm->CG_Lines = list->gameObject()->AddComponent<CanvasGroup>();
   for (int i = 0; i < lines; ++i) {
     Button* b = PlainButton("ChatLine_" + std::to_string(i), list->transform(), UiTheme::PanelLight(), {0.5f, 1},
-                            {0, -31.0f - i * 70.0f}, {300, 60});
-    Text* label = Translated("Label", b->transform(), kChatLineTexts[i], 26, UiTheme::TextLight());
+                            {0, -i * 70.0f}, {300, 60}, {0.5f, 1});
+    Text* label = Translated(cm, "Label", b->transform(), kChatLineTexts[i], 26, UiTheme::TextLight());
     label->rectTransform()->Stretch(12, 4, 12, 4);
     label->resizeTextForBestFit = true;
     label->resizeTextMinSize = 14;

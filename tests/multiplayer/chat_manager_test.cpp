@@ -54,9 +54,10 @@ TEST_F(ChatTest, ALinePickedOnOnePhoneShowsOnTheOtherInTheReceiversOwnWords) {
   ChatManager* bob = b.chat.manager;
   EXPECT_EQ(ann->T_PlayerName->text, "Ann");
   EXPECT_EQ(ann->T_OpponentName->text, "Bob");
+  EXPECT_EQ(ann->I_Avatar_Opponnet->transform()->Find("Initial")->GetComponent<Text>()->text, "B");
   EXPECT_FALSE(ann->PanelChat->activeSelf());
-  // Bob's game shows its lines in another language.
-  bob->ChatList[1]->text = "Beau coup !";
+  // Bob's game holds its own line 1 (as in another language).
+  bob->ChatList[1] = UiFactory::CreateText("OwnLine", bob->transform(), "Beau coup !", 20, Color::White());
 
   Named(a.chat, "ButtonChat")->onClick.Invoke();
   EXPECT_TRUE(ann->PanelChat->activeSelf());
