@@ -127,6 +127,8 @@ const std::vector<Case>& GameCases() {
       {{"--headless", "--flow", std::string(QF_ASSET_DIR) + "/../flows/pieces/daily_reward_if_offered.yaml", "--flow-out", "{D}/out",
         "--flow-timeout", "60"},
        0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "flow passed")) << r.out; }},
+      {{"--headless", "--flow", std::string(QF_ASSET_DIR) + "/../flows/pieces/daily_reward_if_offered.yaml", "--flow-realtime"},
+       0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "flow passed")) << r.out; }},
       {{"--headless", "--frames", "3", "--record-flow", "{D}/rec.yaml"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/rec.yaml")); }},
       {{"--headless", "--flow", "{D}/missing.yaml"}, 2, nullptr},
