@@ -140,6 +140,7 @@ Spline* ShotLab::path() const {
 void ShotLab::Capture(GameObject* gameBall) {
   if (!ready()) return;
   mirror_.Capture(game_);
+  base_.reset();
   if (!gameBall) return;
   if (auto* bfc = gameBall->GetComponent<Ball_Fall_Control>()) {
     ballRules_.minHeight = bfc->MinHeight;
@@ -187,6 +188,20 @@ void ShotLab::ResetBall(const Vector3& at) {
   rb->Sleep();
 }
 
+void ShotLab::RunOn(const Vector3& at, int frames) {
+  base_.reset();
+  if (!ready() || frames <= 0) return;
+  CurrentEngine guard(*scratch_);
+  Engine& s = *scratch_;
+  mirror_.Apply(s);
+  ResetBall(at);
+  for (int i = 0; i < frames; ++i) {
+    s.Frame(s.headlessFrameTime);
+    ++frames_;
+  }
+  base_ = KeepScratchState();
+}
+
 std::shared_ptr<CourseMirror> ShotLab::KeepScratchState() {
   auto state = std::make_shared<CourseMirror>(course_, course_);
   state->Capture(*scratch_);
@@ -201,7 +216,7 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
   CurrentEngine guard(*scratch_);
   Engine& s = *scratch_;
   const bool magnetWas = Magnet_Hole_Trigger::MagnetActive;
-  const CourseMirror& base = start ? *start : mirror_;
+  const CourseMirror& base = start ? *start : (base_ ? *base_ : mirror_);
   base.Apply(s);
   ResetBall(from);
   auto* rb = ball_->GetComponent<Rigidbody>();

@@ -69,6 +69,9 @@ class ShotLab {
   // state of the scratch course kept by KeepScratchState).
   TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, int leadFrames = 0,
                   const TrialLimits& limits = {}, const CourseMirror* start = nullptr);
+  // Runs the captured moment on by `frames` frames with the ball resting at `at` (as the game
+  // will while the shot is chosen and aimed); trials then start from there.
+  void RunOn(const qf::Vector3& at, int frames);
   // The scratch course as the last trial left it (a pane it broke, a pad it used, the parts where
   // they moved to), for judging a shot that would follow that one.
   std::shared_ptr<CourseMirror> KeepScratchState();
@@ -98,6 +101,7 @@ class ShotLab {
   qf::Engine& game_;
   std::unique_ptr<qf::Engine> scratch_;
   CourseMirror mirror_;
+  std::shared_ptr<CourseMirror> base_;  // the capture run on (RunOn), or null
   BallRules ballRules_;
   qf::GameObject* course_ = nullptr;
   qf::GameObject* ball_ = nullptr;

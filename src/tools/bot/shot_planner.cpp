@@ -210,7 +210,9 @@ struct ShotPlanner::Search {
 };
 
 PlannedShot ShotPlanner::Plan(const Vector3& ball, const StrikeModel& strike, int leadFrames) {
-  Search search{*this, ball, strike, leadFrames, nullptr, {}};
+  // The course runs on to the strike once; every trial starts from there.
+  lab_.RunOn(ball, leadFrames);
+  Search search{*this, ball, strike, 0, nullptr, {}};
   std::vector<float> yaws = Aims(ball);
   auto grid = [&](const std::vector<float>& aims, std::initializer_list<float> powers) {
     std::vector<PlannedShot> cands;
