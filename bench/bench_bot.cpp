@@ -52,7 +52,7 @@ BENCHMARK(BM_BotStrike)->Arg(10)->Arg(30)->Arg(27)->Arg(60)->Unit(benchmark::kMi
 // worker), /1 on the worker while the game plays on.
 void BM_BotFrameTimes(benchmark::State& state) {
   const bool worker = state.range(0) != 0;
-  double longest = 0, over50 = 0, frames = 0, holed = 0, strikes = 0;
+  double longest = 0, later = 0, over50 = 0, frames = 0, holed = 0, strikes = 0;
   for (auto _ : state) {
     qf::PlayerPrefs::UseMemoryStore();
     qf::PlayerPrefs::SetInt(game::kSelectedLevel, 30);
@@ -80,6 +80,8 @@ void BM_BotFrameTimes(benchmark::State& state) {
       engine.Frame(1.0f / 60.0f);
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
       longest = std::max(longest, ms);
+      // After the first strike the level is built and running: what is left is planning.
+      if (ref && ref->report().strikes > 0) later = std::max(later, ms);
       over50 += ms > 50.0 ? 1 : 0;
       frames += 1;
       next += std::chrono::microseconds(16667);
@@ -90,6 +92,7 @@ void BM_BotFrameTimes(benchmark::State& state) {
   }
   state.counters["longest_frame_ms"] = longest;
   state.counters["frames_over_50ms"] = over50;
+  state.counters["longest_after_first_strike_ms"] = later;
   state.counters["frames"] = frames;
   state.counters["holed"] = holed;
   state.counters["strikes"] = strikes;

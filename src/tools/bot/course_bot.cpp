@@ -302,8 +302,8 @@ void Course_Bot::LateUpdate() {
 bool Course_Bot::RealTime() const {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   double game = Time::unscaledTime() - gameStart_;
-  // Too early to tell (the first frames of a level): wait, which is right either way.
-  return game >= 1.0 && game < 1.5 * wall + 0.5;
+  // Too early to tell (the very first frames): wait, which is right either way.
+  return game >= 0.25 && game < 1.5 * wall + 0.1;
 }
 
 void Course_Bot::TakePlan(PlannedShot shot) {

@@ -1,6 +1,7 @@
 #include "tools/bot/shot_lab.h"
 
 #include "course/course_units.h"
+#include "course/devices/breaking_glass.h"
 #include "course/enable_track.h"
 #include "course/piece_catalog.h"
 #include "course/track_data.h"
@@ -123,6 +124,8 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game) 
   StripTo(course_->transform(), [this](const Component& c) { return CourseMirror::Keeps(c) || &c == cupWatch_; });
   s.RunFrames(2);
   ball_->GetComponent<Rigidbody>()->Sleep();
+  for (BreakingGlass* g : s.FindObjectsOfType<BreakingGlass>(true))
+    if (g->WholeGlass) panes_.push_back(g->WholeGlass.get());
   mirror_ = CourseMirror(gameCourse, course_);
 }
 
@@ -154,6 +157,17 @@ void ShotLab::Capture(GameObject* gameBall) {
   ballRules_.rotation = gameBall->transform()->rotation();
 }
 
+bool ShotLab::AgainstPane(const Vector3& p) const {
+  for (GameObject* pane : panes_) {
+    auto* box = pane->GetComponent<BoxCollider>();
+    if (!box || !pane->activeInHierarchy()) continue;
+    Bounds b = box->bounds();
+    b.extents += Vector3(kBallRadius + 0.03f);
+    if (b.Contains(p)) return true;
+  }
+  return false;
+}
+
 bool ShotLab::InCup(const Vector3& p) const {
   Bounds grown = cup_;
   grown.extents += Vector3(0.02f);
@@ -183,8 +197,17 @@ void ShotLab::ResetBall(const Vector3& at) {
   magnet->R = nullptr;
   magnet->ball = nullptr;
   s.SetTimers(magnet, {});
+  if (auto* world = s.GetSystem<PhysicsWorld>()) {
+    world->SyncTransforms();
+    // One step in place, so the ball starts touching what it rests against as the game's ball
+    // does (a pane it lies on is no fresh hit when it is struck), then back on its spot.
+    rb->WakeUp();
+    world->Simulate(s.time.fixedDeltaTime);
+    ball_->transform()->SetPosition(at);
+    ball_->transform()->SetRotation(ballRules_.rotation);
+    world->SyncTransforms();
+  }
   static_cast<CupWatch*>(cupWatch_)->entered = false;
-  if (auto* world = s.GetSystem<PhysicsWorld>()) world->SyncTransforms();
   rb->Sleep();
 }
 

@@ -88,6 +88,7 @@ float ShotPlanner::Score(const TrialResult& r, const Vector3& from) const {
     for (int i = 1; i <= 8; ++i) rem = std::min(rem, Remaining(at + reach * (static_cast<float>(i) / 8.0f)));
   }
   if (rem > before - 0.3f) rem = std::max(rem, before) + kStroke;
+  if (r.end == TrialResult::End::Rest && lab_.AgainstPane(at)) rem += kStroke;
   if (r.end == TrialResult::End::Rest)
     for (const Vector3& v : visited_)
       if (Vec3::Distance(v, at) < 0.3f) return rem + kStroke;
