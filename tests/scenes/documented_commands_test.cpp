@@ -138,8 +138,8 @@ const std::vector<Case>& GameCases() {
       {{"--headless", "--mode", "time"}, 2, nullptr},
       {{"--headless", "--level", "2", "--json"}, 2, nullptr},
       // A level that is not installed: one line saying so, not a black screen.
-      {{"--headless", "--frames", "3", "--level", "61"}, 2,
-       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "there is no level 61 (levels 1 to 60 are installed)")) << r.err; }},
+      {{"--headless", "--frames", "3", "--level", "206"}, 2,
+       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "there is no level 206 (levels 1 to 205 are installed)")) << r.err; }},
       {{"--headless", "--data-dir", ""}, 2, nullptr},
       {{"--render-every", "2"}, 2, nullptr},
       {{"--headless", "--frames", "1", "--window-size", "640"}, 2, nullptr},
@@ -183,10 +183,12 @@ TEST(DocumentedCommandsTest, TheCourseToolRunsItsDocumentedCommands) {
       {{"build", "--number", "3", "--pieces", "8", "--seed", "5", "--multiplayer", "--out", "{D}"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_Multiplayer_3.json")); }},
       {{"build", "--all", "--out", "{D}"}, 0,
-       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_60.json")); }},
+       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_205.json")); }},
       {{"preview", course, "--out", "{D}/p.png"}, 0, [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/p.png")); }},
-      // validate --all plays all sixty courses (minutes); one course shows the command works.
+      // validate --all plays every shipped course (minutes); one course shows the command works.
       {{"validate", course}, 0, nullptr},
+      {{"report", course, "--out", "{D}/report.md"}, 0,
+       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/report.md")); }},
       {{"shot-limits"}, 0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "Level 3 = ")); }},
       {{"master-build", "--out", "{D}", "--sheet", "{D}/sheet.png", "--size", "64"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_Multiplayer_16.json") && fs::exists(d + "/sheet.png")); }},

@@ -73,6 +73,19 @@ LevelPlan PlanForLevel(int n, bool mp) {
   return p;
 }
 
+int IntroLevel(const std::string& t) {
+  static const Intro kPlain[] = {
+      {1, Pieces::Start},      {1, Pieces::Straight},  {1, Pieces::EndHole},  {3, Pieces::BendLeft},
+      {3, Pieces::BendRight},  {5, Pieces::SlopeUp},   {5, Pieces::SlopeDown}, {7, Pieces::Bump},
+      {7, Pieces::Dip},        {12, Pieces::EndHoleBank}, {26, Pieces::EndHoleRing},
+  };
+  for (const Intro& in : kPlain)
+    if (t == in.piece) return in.level;
+  for (const Intro& in : kIntros)
+    if (t == in.piece) return in.level;
+  return 0;
+}
+
 bool ChainFitsPlan(const LevelPlan& plan, const std::vector<std::string>& chain) {
   int features = 0, intro = 0, downs = 0;
   for (const std::string& n : chain) {

@@ -1,0 +1,193 @@
+// The recipe table. Levels 1..60 are written one by one: each odd level up to 37 brings one new
+// obstacle or device alone on a short course, the even level after it puts it into a longer mix,
+// and 39..60 pair what the player knows. From 61 on, each level chains a few designed motifs
+// (short set pieces around one or two obstacles): two up to level 130, three after it; the first
+// level of each ten is a breather with one motif fewer, and every 25th level (and the
+// last) is a hard one with a motif more.
+#include "course/authoring/course_recipes.h"
+
+#include <map>
+
+#include "course/authoring/course_curve.h"
+#include "course/piece_catalog.h"
+
+namespace game {
+
+namespace {
+
+const std::map<std::string, std::vector<std::string>>& Tokens() {
+  static const std::map<std::string, std::vector<std::string>> t = {
+      {"S", {Pieces::Straight}},
+      {"L", {Pieces::BendLeft}},
+      {"R", {Pieces::BendRight}},
+      {"T", {Pieces::BendLeft, Pieces::BendRight}},
+      {"U", {Pieces::SlopeUp}},
+      {"D", {Pieces::SlopeDown}},
+      {"B", {Pieces::Bump}},
+      {"P", {Pieces::Dip}},
+      {"H", {Pieces::Bump, Pieces::Dip}},
+      {"~", {Pieces::Straight, Pieces::BendLeft, Pieces::BendRight, Pieces::Bump, Pieces::Dip}},
+      {"boost", {Pieces::Booster}},
+      {"hang", {Pieces::HangingBall}},
+      {"hang2", {Pieces::HangingBall2}},
+      {"door", {Pieces::AutoDoor}},
+      {"spin", {Pieces::RotatingObstacle}},
+      {"narrow", {Pieces::NarrowBridge}},
+      {"strike", {Pieces::Striker}},
+      {"rotor", {Pieces::Rotor}},
+      {"portal", {Pieces::Portal}},
+      {"plat", {Pieces::MovingPlatforms}},
+      {"fan", {Pieces::RotatingFan}},
+      {"bridge", {Pieces::Bridge}},
+      {"rbridge", {Pieces::RotatingBridge}},
+      {"gap", {Pieces::RampGap}},
+      {"glass", {Pieces::Glass}},
+      {"E", {Pieces::EndHole}},
+      {"Eb", {Pieces::EndHoleBank}},
+      {"Er", {Pieces::EndHoleRing}},
+  };
+  return t;
+}
+
+// Levels 1..60, one designed course each.
+const char* const kFirstSixty[] = {
+    "S E",                                // 1: one straight putt
+    "S S E",                              // 2: a longer one
+    "T E",                                // 3: the first bend
+    "S T S E",                            // 4: round a corner
+    "U S E",                              // 5: a slope
+    "T U T E",                            // 6: climb between bends
+    "S B E",                              // 7: a bump
+    "P T S T E",                          // 8: a dip, then a dog-leg
+    "S? S/T boost S/T E",                 // 9: booster
+    "T boost U T E",                      // 10
+    "S? S/T hang S/T E",                  // 11: hanging ball
+    "T S hang Eb",                        // 12: the banked cup
+    "S? S/T door S/T E",                  // 13: automatic door
+    "T door H T Eb",                      // 14
+    "S? S/T spin S/T E",                  // 15: rotating obstacle
+    "T spin U S T E",                     // 16
+    "S? S/T narrow S/T E",                // 17: narrow bridge
+    "T narrow H T boost Eb",              // 18
+    "S? S/T strike S/T E",                // 19: striker
+    "T strike U T hang E",                // 20
+    "S? S/T rotor S/T E",                 // 21: rotor
+    "T rotor H T door Eb",                // 22
+    "S? S/T portal S/T E",                // 23: portal
+    "T portal T spin Eb",                 // 24
+    "S? S/T hang2 S/T E",                 // 25: swinging pendulum
+    "T hang2 U T narrow Er",              // 26: the ringed cup
+    "S? S/T plat S/T E",                  // 27: moving platforms
+    "T plat H T strike Eb",               // 28
+    "S? S/T fan S/T E",                   // 29: fan
+    "T fan U T rotor Er",                 // 30
+    "S? S/T bridge S/T E",                // 31: drawbridge
+    "T bridge H T portal Eb",             // 32
+    "S? S/T rbridge S/T E",               // 33: turning bridge
+    "T rbridge U T hang2 Er",             // 34
+    "S? S/T gap S/T E",                   // 35: ramp and jump
+    "T gap H T plat Eb",                  // 36
+    "S? S/T glass S/T E",                 // 37: glass pane
+    "T glass U T fan Er",                 // 38
+    "S door door T E",                    // 39: two of a kind
+    "T boost boost T H Eb",               // 40: a booster run
+    "U U door T S E",                     // 41: climb to a door
+    "T spin T spin H Er",                 // 42
+    "D narrow D T Eb",                    // 43: downhill onto the narrow bridge
+    "T hang hang2 T U E",                 // 44: two pendulums
+    "S portal T strike T Er",             // 45
+    "T rotor S fan T Eb",                 // 46: spinner pair
+    "U gap T glass S E",                  // 47
+    "T plat T bridge H Er",               // 48
+    "S rbridge T door T Eb",              // 49
+    "T U F T D F Eb",                     // 50: a mix
+    "S strike strike T H E",              // 51
+    "T narrow T narrow Er",               // 52
+    "H boost gap T S Eb",                 // 53: boost into the jump
+    "T hang T spin T rotor E",            // 54
+    "U portal D T fan Er",                // 55
+    "T glass S door T plat Eb",           // 56
+    "S bridge T rbridge T H E",           // 57: both bridges
+    "T hang2 U strike T narrow Er",       // 58
+    "T F T F T F Eb",                     // 59: three of anything
+    "S gap T plat T rbridge U fan Er",    // 60: the first long test
+};
+
+// Set pieces the later levels chain together.
+const char* const kMotifs[] = {
+    "T boost S",      "S hang T",        "door S door",     "T spin S",     "U narrow D",     "strike S strike",
+    "S rotor T",      "portal T",        "hang2 S hang2",   "T plat S",     "fan T",          "bridge T",
+    "rbridge S",      "U gap",           "glass T",         "boost U U",    "spin H spin",    "T door rotor",
+    "narrow T narrow", "portal spin",    "plat S bridge",   "H H T",        "D D T",          "fan strike",
+    "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T glass plat",   "rotor rotor T",
+};
+constexpr int kMotifCount = static_cast<int>(sizeof kMotifs / sizeof kMotifs[0]);
+const char* const kEnds[] = {"E", "Eb", "Er"};
+
+// Six races of two: the same obstacles for both players, nothing that sends one ball back a long
+// way on an unlucky bounce (no narrow bridge, jump or glass), coins on the main line.
+const char* const kMultiplayer[] = {
+    "T S door T H Eb",                    // 11
+    "S spin T S boost T E",               // 12
+    "T hang S T rotor H Eb",              // 13
+    "U T strike S T D Er",                // 14
+    "T portal S fan T B Eb",              // 15
+    "S T hang2 S T door S Er",            // 16
+};
+
+CourseRecipe Compose(int n) {
+  CourseRecipe r;
+  int motifs = n <= 130 ? 2 : 3;
+  if (n % 25 == 0 || n == kShippedLevels) {
+    r.hard = true;
+    ++motifs;
+  } else if (n % 10 == 1) {
+    --motifs;
+  }
+  r.steps = "~?";
+  for (int j = 0; j < motifs; ++j) {
+    if (j > 0) r.steps += " ~?";
+    r.steps += std::string(" ") + kMotifs[(n * 7 + j * 11) % kMotifCount];
+  }
+  r.steps += std::string(" ~? ") + kEnds[n % 3];
+  return r;
+}
+
+}  // namespace
+
+const CourseRecipe* RecipeForLevel(int n, bool mp) {
+  static const std::vector<CourseRecipe> single = [] {
+    std::vector<CourseRecipe> v;
+    for (const char* s : kFirstSixty) v.push_back({s, false, 0});
+    for (int n = static_cast<int>(v.size()) + 1; n <= kShippedLevels; ++n) v.push_back(Compose(n));
+    v[59].hard = true;  // level 60 closes the first world
+    return v;
+  }();
+  static const std::vector<CourseRecipe> multi = [] {
+    std::vector<CourseRecipe> v;
+    for (const char* s : kMultiplayer) v.push_back({s, false, 0});
+    return v;
+  }();
+  if (mp) {
+    int i = n - kMultiplayerFirst;
+    return i >= 0 && i < static_cast<int>(multi.size()) ? &multi[i] : nullptr;
+  }
+  return n >= 1 && n <= static_cast<int>(single.size()) ? &single[n - 1] : nullptr;
+}
+
+std::vector<std::string> TokenTemplates(const std::string& token, int level) {
+  if (token == "F") {
+    std::vector<std::string> out;
+    for (const PieceInfo& p : PieceCatalog()) {
+      std::string f = p.feature;
+      int at = IntroLevel(p.name);
+      if (p.role == PieceRole::Middle && !f.empty() && f != "slope" && f != "bump" && at > 0 && at <= level)
+        out.push_back(p.name);
+    }
+    return out;
+  }
+  auto it = Tokens().find(token);
+  return it == Tokens().end() ? std::vector<std::string>{} : it->second;
+}
+
+}  // namespace game
