@@ -113,7 +113,7 @@ bool BuildCourseData(const BuildRequest& req, CourseData* out, std::string* erro
     if (node && node.get() != path->goParent.get()) c.path.push_back(node->transform()->position());
   c.fallHeight = low - 3.0f;
   c.details = BudgetFor(chain, req.number);
-  if (recipe) c.details.Max_Hits = std::min(c.details.Max_Hits + recipe->extraShots, 15);
+  if (recipe) c.details.Max_Hits = std::min(c.details.Max_Hits + recipe->extraShots, 20);
   if (req.multiplayer && pieces.size() >= 4) {
     // Coins on two middle pieces, a third and two thirds of the way along.
     size_t a = pieces.size() / 3, b = std::max(a + 1, pieces.size() * 2 / 3);

@@ -68,8 +68,8 @@ LevelPlan PlanForLevel(int n, bool mp) {
   }
 
   p.ends = {Pieces::EndHole};
-  if (level >= 12) p.ends.push_back(Pieces::EndHoleBank);
-  if (level >= 26) p.ends.push_back(Pieces::EndHoleRing);
+  for (const char* e : {Pieces::EndHoleBank, Pieces::EndHoleRing})
+    if (level >= IntroLevel(e)) p.ends.push_back(e);
   return p;
 }
 

@@ -120,7 +120,7 @@ bool ShippedLayout(int number, bool mp, std::vector<PlannedPiece>* out, uint64_t
     int level = mp ? 14 + (n - kMultiplayerFirst) * 3 : n;  // multiplayer: moderate, like levels 14..29
     std::string why;
     bool found = false;
-    for (uint64_t seed = 1; seed <= kMaxSeeds && !found; ++seed) {
+    for (uint64_t seed = r->firstSeed; seed < r->firstSeed + kMaxSeeds && !found; ++seed) {
       std::vector<PlannedPiece> plan;
       if (!LayOutRecipe(r->steps, level, seed, &plan, &why)) {
         if (why.rfind("the course runs", 0) == 0) continue;

@@ -71,8 +71,8 @@ const char* const kFirstSixty[] = {
     "T narrow H T boost Eb",              // 18
     "S? S/T strike S/T E",                // 19: striker
     "T strike U T hang E",                // 20
-    "S? S/T rotor S/T E",                 // 21: rotor
-    "T rotor H T door Eb",                // 22
+    "S? T? S rotor S/T E",                // 21: rotor
+    "T S rotor H T door Eb",              // 22
     "S? S/T portal S/T E",                // 23: portal
     "T portal T spin Eb",                 // 24
     "S? S/T hang2 S/T E",                 // 25: swinging pendulum
@@ -80,7 +80,7 @@ const char* const kFirstSixty[] = {
     "S? S/T plat S/T E",                  // 27: moving platforms
     "T plat H T strike Eb",               // 28
     "S? S/T fan S/T E",                   // 29: fan
-    "T fan U T rotor Er",                 // 30
+    "T fan U T S rotor Er",               // 30
     "S? S/T bridge S/T E",                // 31: drawbridge
     "T bridge H T portal Eb",             // 32
     "S? S/T rbridge S/T E",               // 33: turning bridge
@@ -96,7 +96,7 @@ const char* const kFirstSixty[] = {
     "D narrow D T Eb",                    // 43: downhill onto the narrow bridge
     "T hang hang2 T U E",                 // 44: two pendulums
     "S portal T strike T Er",             // 45
-    "T rotor S fan T Eb",                 // 46: spinner pair
+    "T S rotor S fan T Eb",               // 46: spinner pair
     "U gap T glass S E",                  // 47
     "T plat T bridge H Er",               // 48
     "S rbridge T door T Eb",              // 49
@@ -104,7 +104,7 @@ const char* const kFirstSixty[] = {
     "S strike strike T H E",              // 51
     "T narrow T narrow Er",               // 52
     "H boost gap T S Eb",                 // 53: boost into the jump
-    "T hang T spin T rotor E",            // 54
+    "T hang T spin S rotor E",            // 54
     "U portal D T fan Er",                // 55
     "T glass S door T plat Eb",           // 56
     "S bridge T rbridge T H E",           // 57: both bridges
@@ -113,13 +113,15 @@ const char* const kFirstSixty[] = {
     "S gap T plat T rbridge U fan Er",    // 60: the first long test
 };
 
-// Set pieces the later levels chain together.
+// Set pieces the later levels chain together. A rotor always gets a straight run-up and stands
+// alone: coming off a bend or another obstacle, a ball that stops off-centre in front of the
+// windmill has no line into its tunnel and must first be played back.
 const char* const kMotifs[] = {
     "T boost S",      "S hang T",        "door S door",     "T spin S",     "U narrow D",     "strike S strike",
     "S rotor T",      "portal T",        "hang2 S hang2",   "T plat S",     "fan T",          "bridge T",
-    "rbridge S",      "U gap",           "glass T",         "boost U U",    "spin H spin",    "T door rotor",
+    "rbridge S",      "U gap",           "glass T",         "boost U U",    "spin H spin",    "T door S hang",
     "narrow T narrow", "portal spin",    "plat S bridge",   "H H T",        "D D T",          "fan strike",
-    "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T glass plat",   "rotor rotor T",
+    "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T glass plat",   "S rotor S fan T",
 };
 constexpr int kMotifCount = static_cast<int>(sizeof kMotifs / sizeof kMotifs[0]);
 const char* const kEnds[] = {"E", "Eb", "Er"};
@@ -134,6 +136,17 @@ const char* const kMultiplayer[] = {
     "T portal S fan T B Eb",              // 15
     "S T hang2 S T door S Er",            // 16
 };
+
+// Shots added after watching the course bot play (docs/course_report.md): where it needed every
+// shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
+const std::map<int, int> kPlayTested = {
+    {57, 1}, {59, 2}, {68, 1},
+};
+const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
+
+// Levels whose first layouts played badly (the bot wandered between obstacles for a dozen shots)
+// start their layout search at a later seed.
+const std::map<int, uint64_t> kFirstSeed = {{124, 100}, {200, 100}};
 
 CourseRecipe Compose(int n) {
   CourseRecipe r;
@@ -158,14 +171,17 @@ CourseRecipe Compose(int n) {
 const CourseRecipe* RecipeForLevel(int n, bool mp) {
   static const std::vector<CourseRecipe> single = [] {
     std::vector<CourseRecipe> v;
-    for (const char* s : kFirstSixty) v.push_back({s, false, 0});
+    for (const char* s : kFirstSixty) v.push_back({s, false, 0, 1});
     for (int n = static_cast<int>(v.size()) + 1; n <= kShippedLevels; ++n) v.push_back(Compose(n));
     v[59].hard = true;  // level 60 closes the first world
+    for (auto [n, extra] : kPlayTested) v[n - 1].extraShots = extra;
+    for (auto [n, seed] : kFirstSeed) v[n - 1].firstSeed = seed;
     return v;
   }();
   static const std::vector<CourseRecipe> multi = [] {
     std::vector<CourseRecipe> v;
-    for (const char* s : kMultiplayer) v.push_back({s, false, 0});
+    for (const char* s : kMultiplayer) v.push_back({s, false, 0, 1});
+    for (auto [n, extra] : kPlayTestedMultiplayer) v[n - kMultiplayerFirst].extraShots = extra;
     return v;
   }();
   if (mp) {

@@ -11,6 +11,7 @@
 // "a/b" draws one of the alternatives; a trailing "?" makes a token optional.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct CourseRecipe {
   std::string steps;   // the tokens, start block left out
   bool hard = false;   // a level meant as a hard one: the bot may need every allowed shot
   int extraShots = 0;  // added to the estimated budget after play-testing
+  uint64_t firstSeed = 1;  // where the search for its layout starts
 };
 
 // The recipe of a shipped single-player level (1..kShippedLevels) or multiplayer course
