@@ -1,9 +1,12 @@
 // Building a course object tree from its file.
 #include "course/course_assembly.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "course/course_units.h"
 #include "course/devices/booster.h"
+#include "course/instantiate_environment.h"
 #include "course/my_ends.h"
 #include "course/obstacles/bridge.h"
 #include "course/obstacles/course_utilities.h"
@@ -113,6 +116,16 @@ qf::GameObject* BuildCourse(const CourseData& course, std::string* error) {
     const char* slots[] = {PieceObjects::CoinSlot0, PieceObjects::CoinSlot1};
     for (size_t i = 0; i < course.coins.size() && i < 2; ++i)
       AddEmpty(root->transform(), slots[i], course.coins[i]);
+    // The scenery keeps its trees off this course's tiles and its lawn below its lowest piece.
+    auto* fit = root->AddComponent<Fit_Environment>();
+    fit->Lowest = course.pieces.front().position.y;
+    for (const CoursePiece& p : course.pieces) {
+      fit->Lowest = std::min(fit->Lowest, p.position.y);
+      const PieceInfo* info = FindPiece(p.templateName);
+      if (!info) continue;
+      qf::Quaternion q = qf::Quat::Euler(p.rotation);
+      for (auto [i, j] : info->cells) fit->Tiles.push_back(p.position + q * qf::Vector3(kTileSize * i, 0, kTileSize * (j + 0.5f)));
+    }
     // One felt material per course, so the level start can put the chosen skin on all of it.
     auto felt = std::make_shared<qf::Material>(*LookMaterial(Look::Felt));
     felt->name = "Felt";

@@ -36,22 +36,50 @@ void RegisterEnvironmentTemplate() {
     ground->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(qf::Material::Make(
         qf::Color::White(), qf::MaterialMode::Opaque,
         TG::ToTexture(TG::Noise(128, 128, qf::Color::Hex(0x4f8a3a), qf::Color::Hex(0x6aa24a), 8, 4, 21), "Lawn")));
-    // Trees in a loose ring around the play area.
-    qf::MeshData trunks, crowns;
-    MeshBuilder tb(trunks), cb(crowns);
+    // Trees in a loose ring around the play area, one object each so a course can clear its own
+    // ground (Fit_Environment).
+    qf::GameObject* trees = AddEmpty(root->transform(), "Trees");
+    auto crownLook = qf::Material::Make(qf::Color::Hex(0x2e6b2c));
     for (int i = 0; i < 48; ++i) {
       float a = i * 2.399963f;  // golden angle
       float r = 45.0f + 40.0f * std::fmod(i * 0.618034f, 1.0f);
       qf::Vector3 p(r * std::sin(a), y, r * std::cos(a));
       float s = 0.8f + 0.5f * std::fmod(i * 0.37f, 1.0f);
-      tb.Cylinder(p, 0.35f * s, 0.25f * s, 2.5f * s, 8, false, false);
-      cb.Cylinder(p + qf::Vector3(0, 2.0f * s, 0), 2.2f * s, 0.05f, 5.0f * s, 10, false, true);
+      qf::GameObject* tree = AddEmpty(trees->transform(), "Tree", p);
+      qf::MeshData trunk, crown;
+      MeshBuilder(trunk).Cylinder({0, 0, 0}, 0.35f * s, 0.25f * s, 2.5f * s, 8, false, false);
+      MeshBuilder(crown).Cylinder({0, 2.0f * s, 0}, 2.2f * s, 0.05f, 5.0f * s, 10, false, true);
+      AddVisual(tree->transform(), "Trunk", std::move(trunk), Look::WoodDark);
+      qf::GameObject* c = AddVisual(tree->transform(), "Crown", std::move(crown), Look::Felt);
+      c->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(crownLook);
     }
-    AddVisual(root->transform(), "Trunks", std::move(trunks), Look::WoodDark);
-    qf::GameObject* c = AddVisual(root->transform(), "Crowns", std::move(crowns), Look::Felt);
-    c->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(qf::Material::Make(qf::Color::Hex(0x2e6b2c)));
     return root;
   });
+}
+
+void Fit_Environment::Update() {
+  // The scenery may be made in the same frame as the course; look again for a few frames.
+  qf::GameObject* env = qf::GameObject::Find("Course_Environment");
+  if (env) FitTo(env);
+  if (env || ++framesLooked_ > 30) SetEnabled(false);
+}
+
+void Fit_Environment::FitTo(qf::GameObject* env) const {
+  qf::Vector3 at = env->transform()->position();
+  env->transform()->SetPosition({at.x, Lowest, at.z});
+  qf::GameObject* trees = nullptr;
+  for (qf::Transform* t : env->transform()->children())
+    if (t->gameObject()->name() == "Trees") trees = t->gameObject();
+  if (!trees) return;
+  // A crown is at most 2.9 wide from its trunk and a tile reaches 2.9 from its centre.
+  const float clear = 6.5f;
+  for (qf::Transform* t : trees->transform()->children()) {
+    qf::Vector3 p = t->position();
+    bool onCourse = false;
+    for (const qf::Vector3& c : Tiles)
+      if (std::hypot(p.x - c.x, p.z - c.z) < clear) onCourse = true;
+    t->gameObject()->SetActive(!onCourse);
+  }
 }
 
 }  // namespace game

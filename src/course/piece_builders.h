@@ -29,4 +29,7 @@ qf::GameObject* Glass(const PieceInfo& info);
 
 qf::GameObject* EndHole(const PieceInfo& info);
 
+qf::GameObject* Green(const PieceInfo& info);
+qf::GameObject* EndGreen(const PieceInfo& info);
+
 }  // namespace game::PieceBuilders

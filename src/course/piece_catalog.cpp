@@ -24,6 +24,15 @@ const std::vector<Entry>& Entries() {
   const qf::Vector3 ahead(0, 0, kTileSize), ahead2(0, 0, 2 * kTileSize);
   const std::vector<std::pair<int, int>> one{{0, 0}}, two{{0, 0}, {0, 1}};
   const auto M = PieceRole::Middle;
+  std::vector<std::pair<int, int>> jogR, jogL, three;
+  for (int j = 0; j < 2; ++j)
+    for (int i = 0; i < 2; ++i) {
+      jogR.emplace_back(i, j);
+      jogL.emplace_back(-i, j);
+    }
+  for (int j = 0; j < 3; ++j)
+    for (int i = -1; i <= 1; ++i) three.emplace_back(i, j);
+  const qf::Vector3 ahead3(0, 0, 3 * kTileSize);
   static const std::vector<Entry> entries = {
       {{Pieces::Start, PieceRole::Start, one, ahead, 0, 0, "", {}}, &Start},
       {{Pieces::Straight, M, one, ahead, 0, 0, "", {}}, &Straight},
@@ -51,9 +60,24 @@ const std::vector<Entry>& Entries() {
       {{Pieces::Booster, M, one, ahead, 0, 1, "Booster", {}}, &Booster},
       {{Pieces::Portal, M, two, ahead2, 0, 2, "Portal", {}}, &Portal},
       {{Pieces::Glass, M, one, ahead, 0, 3, "Glass", {}}, &Glass},
+      {{Pieces::GreenJogLeft, M, jogL, {-4, 0, 8}, 0, 1, "green", {}}, &Green},
+      {{Pieces::GreenJogRight, M, jogR, {4, 0, 8}, 0, 1, "green", {}}, &Green},
+      {{Pieces::GreenTurnLeft, M, jogL, {-6, 0, 6}, -90, 1, "green", {}, {{-1, 0, 5}}}, &Green},
+      {{Pieces::GreenTurnRight, M, jogR, {6, 0, 6}, 90, 1, "green", {}, {{1, 0, 5}}}, &Green},
+      {{Pieces::Green3, M, three, ahead3, 0, 1, "green", {}}, &Green},
+      {{Pieces::Green3Left, M, three, {-6, 0, 6}, -90, 1, "green", {}, {{0, 0, 5}}}, &Green},
+      {{Pieces::Green3Right, M, three, {6, 0, 6}, 90, 1, "green", {}, {{0, 0, 5}}}, &Green},
+      {{Pieces::GreenPosts, M, three, ahead3, 0, 2, "posts", {}}, &Green},
+      {{Pieces::GreenBumpers, M, three, ahead3, 0, 2, "bumpers", {}}, &Green},
+      {{Pieces::GreenPond, M, three, ahead3, 0, 3, "pond", {}, {{2.6f, 0, 3.4f}, {2.8f, 0, 8.6f}}}, &Green},
+      {{Pieces::GreenOpen, M, three, ahead3, 0, 3, "open", {}}, &Green},
+      {{Pieces::Fork, M, three, ahead3, 0, 2, "fork", {}, {{-3.6f, 0, 3.0f}, {-3.8f, 0, 9.0f}}}, &Green},
+      {{Pieces::ForkShortcut, M, three, ahead3, 0, 3, "fork", {}, {{3.6f, 0, 3.0f}, {3.8f, 0, 9.0f}}}, &Green},
       {{Pieces::EndHole, PieceRole::End, one, ahead, 0, 0, "", {}}, &EndHole},
       {{Pieces::EndHoleBank, PieceRole::End, two, ahead2, 0, 1, "", {}}, &EndHole},
       {{Pieces::EndHoleRing, PieceRole::End, one, ahead, 0, 2, "", {}}, &EndHole},
+      {{Pieces::EndGreen, PieceRole::End, three, ahead3, 0, 0, "green", {}}, &EndGreen},
+      {{Pieces::EndGreenHump, PieceRole::End, three, ahead3, 0, 2, "hump", {}}, &EndGreen},
   };
   return entries;
 }

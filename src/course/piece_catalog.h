@@ -50,6 +50,28 @@ inline constexpr const char* Glass = "Track_Glass";
 inline constexpr const char* EndHole = "Track_End_Hole";
 inline constexpr const char* EndHoleBank = "Track_End_Hole_Bank";
 inline constexpr const char* EndHoleRing = "Track_End_Hole_Ring";
+// Wide greens: open felt with walls only round the outside. 2x2 greens go on one tile to the side
+// (Left/Right) or turn out of their far side tile (Turn_Left/Turn_Right); 3x3 greens go straight
+// on or turn out of the middle of a side.
+inline constexpr const char* GreenJogLeft = "Track_Green_2x2_Left";
+inline constexpr const char* GreenJogRight = "Track_Green_2x2_Right";
+inline constexpr const char* GreenTurnLeft = "Track_Green_2x2_Turn_Left";
+inline constexpr const char* GreenTurnRight = "Track_Green_2x2_Turn_Right";
+inline constexpr const char* Green3 = "Track_Green_3x3";
+inline constexpr const char* Green3Left = "Track_Green_3x3_Left";
+inline constexpr const char* Green3Right = "Track_Green_3x3_Right";
+// 3x3 greens with something inside: posts, bouncy bumpers, a pond (water), open sides over water.
+inline constexpr const char* GreenPosts = "Track_Green_Posts";
+inline constexpr const char* GreenBumpers = "Track_Green_Bumpers";
+inline constexpr const char* GreenPond = "Track_Green_Pond";
+inline constexpr const char* GreenOpen = "Track_Green_Open";
+// A 3x3 green split by an island into two ways that meet again; the shortcut's island has a
+// narrow channel straight through.
+inline constexpr const char* Fork = "Track_Fork";
+inline constexpr const char* ForkShortcut = "Track_Fork_Shortcut";
+// Wide end greens with the cup (3x3); one with a hump in front of the cup.
+inline constexpr const char* EndGreen = "Track_End_Green";
+inline constexpr const char* EndGreenHump = "Track_End_Green_Hump";
 }  // namespace Pieces
 
 // Object names inside pieces.
@@ -91,6 +113,10 @@ struct PieceInfo {
   int difficulty;                          // 0 plain lane ... 5 hardest obstacle
   const char* feature;                     // obstacle or device introduced ("" for plain lane)
   std::vector<PieceValue> values;          // per-piece values a course file may set
+  // Points in the piece frame the walkthrough path passes after the piece's entry (the way
+  // round an island, the middle of a wide turn), so the camera ride and the course bot follow
+  // the piece's intended way.
+  std::vector<qf::Vector3> via = {};
 };
 
 // Every piece, start and end pieces included, in a stable order.

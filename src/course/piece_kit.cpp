@@ -4,6 +4,7 @@
 #include "course/course_units.h"
 #include "course/mesh_builder.h"
 #include "course/my_ends.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace game {
 
@@ -56,6 +57,25 @@ void AddGantry(qf::Transform* root, float z, float beamY, Look look) {
   for (float s : {-1.0f, 1.0f}) b.Box({s * x, (bottom + beamY + 0.1f) * 0.5f, z}, {0.16f, beamY + 0.1f - bottom, 0.16f}, {1, 0, 0, 0}, 2.0f);
   b.Box({0, beamY, z}, {2 * x + 0.16f, 0.16f, 0.16f}, {1, 0, 0, 0}, 2.0f);
   AddSurface(root, "Gantry", std::move(m), look);
+}
+
+void AddCupFittings(qf::Transform* parent, const Vector3& c) {
+  qf::MeshData liner;
+  MeshBuilder(liner).Cylinder(c + Vector3(0, -0.06f, 0), kCupRadius - 0.004f, kCupRadius - 0.004f, 0.055f, 32, false, false,
+                              true);
+  AddVisual(parent, "Cup_Liner", std::move(liner), Look::White);
+  // End trigger inside the cup (the gameplay's End_Trigger goes on this object).
+  qf::GameObject* trig = AddEmpty(parent, PieceObjects::EndTrigger, c + Vector3(0, -kCupDepth + 0.1f, 0));
+  AddBox(trig, {0, 0, 0}, {0.4f, 0.2f, 0.4f}, true);
+  // Flag pole standing in the cup, with its own mesh collider (kept out of the world collider).
+  qf::MeshData poleMesh;
+  MeshBuilder(poleMesh).Cylinder({0, 0, 0}, 0.022f, 0.022f, 1.75f, 10, true, false);
+  qf::GameObject* pole = AddSurface(parent, PieceObjects::Pole, std::move(poleMesh), Look::White);
+  pole->transform()->localPosition = c + Vector3(0, -kCupDepth, 0);
+  qf::MeshData flag;
+  MeshBuilder(flag).Quad({0, 1.25f, 0}, {0, 1.7f, 0}, {0.0f, 1.7f, 0.7f}, {0.0f, 1.25f, 0.7f}, {1, 0, 0});
+  qf::GameObject* fl = AddVisual(pole->transform(), PieceObjects::Flag, std::move(flag), Look::Red);
+  fl->GetComponent<qf::MeshRenderer>()->material()->doubleSided = true;
 }
 
 }  // namespace game

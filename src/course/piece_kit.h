@@ -28,6 +28,9 @@ void AddGantry(qf::Transform* root, float z, float beamY, Look look = Look::Wood
 // A box as a static surface (mesh collider) or as a decoration.
 qf::GameObject* AddBoxSurface(qf::Transform* parent, const std::string& name, const qf::Vector3& centre,
                               const qf::Vector3& size, Look look, bool collider = true);
+// The fittings of a cup whose rim centre is at `centre` (felt height): the white liner, the end
+// trigger inside it ("End_Trigger") and the flag pole with its flag.
+void AddCupFittings(qf::Transform* parent, const qf::Vector3& centre);
 qf::MeshData BoxMesh(const qf::Vector3& centre, const qf::Vector3& size, const qf::Quaternion& rot = {1, 0, 0, 0},
                      float uvScale = 2.0f);
 

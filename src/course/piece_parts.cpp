@@ -64,6 +64,9 @@ std::shared_ptr<qf::Material> MakeLook(Look look) {
       auto m = Material::Make(Color::White(), MaterialMode::Unlit, TG::ToTexture(img, "Booster"));
       return m;
     }
+    case Look::Leaf:
+      return Material::Make(Color::White(), MaterialMode::Opaque,
+                            TG::ToTexture(TG::Noise(64, 64, Color::Hex(0x2f7a34), Color::Hex(0x5fa83e), 4, 3, 21), "Leaf"));
     case Look::Portal: {
       auto m = Material::Make(Color::Hex(0x8a4dff));
       m->emission = Color::Hex(0x4a1d9f);

@@ -15,7 +15,7 @@ class Material;
 
 namespace game {
 
-enum class Look { Felt, Brick, Wood, WoodDark, Stone, White, Metal, Red, Yellow, Blue, Glass, Water, Cup, Booster, Portal };
+enum class Look { Felt, Brick, Wood, WoodDark, Stone, White, Metal, Red, Yellow, Blue, Glass, Water, Cup, Booster, Portal, Leaf };
 
 // The shared material of a look (felt uses course skin 0 until the level start sets the skin).
 std::shared_ptr<qf::Material> LookMaterial(Look look);

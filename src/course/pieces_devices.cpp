@@ -117,10 +117,6 @@ qf::GameObject* EndHole(const PieceInfo& info) {
   AddSurface(ct, "Felt", std::move(felt), Look::Felt);
   AddSurface(ct, "Rails", std::move(rails), Look::Brick);
   AddSurface(ct, "Cup", std::move(cup), Look::Cup);
-  // White liner ring at the rim (decoration).
-  qf::MeshData liner;
-  MeshBuilder(liner).Cylinder({0, -0.06f, cz}, kCupRadius - 0.004f, kCupRadius - 0.004f, 0.055f, 32, false, false, true);
-  AddVisual(ct, "Cup_Liner", std::move(liner), Look::White);
   if (name == Pieces::EndHoleRing) {
     // Bumper posts around the cup, with gaps to aim through.
     qf::MeshData posts;
@@ -131,18 +127,7 @@ qf::GameObject* EndHole(const PieceInfo& info) {
     }
     AddSurface(ct, "Bumpers", std::move(posts), Look::Yellow);
   }
-  // End trigger inside the cup (the gameplay's End_Trigger goes on this object).
-  qf::GameObject* trig = AddEmpty(ct, PieceObjects::EndTrigger, {0, -kCupDepth + 0.1f, cz});
-  AddBox(trig, {0, 0, 0}, {0.4f, 0.2f, 0.4f}, true);
-  // Flag pole standing in the cup, with its own mesh collider (kept out of the world collider).
-  qf::MeshData poleMesh;
-  MeshBuilder(poleMesh).Cylinder({0, 0, 0}, 0.022f, 0.022f, 1.75f, 10, true, false);
-  qf::GameObject* pole = AddSurface(ct, PieceObjects::Pole, std::move(poleMesh), Look::White);
-  pole->transform()->localPosition = {0, -kCupDepth, cz};
-  qf::MeshData flag;
-  MeshBuilder(flag).Quad({0, 1.25f, 0}, {0, 1.7f, 0}, {0.0f, 1.7f, 0.7f}, {0.0f, 1.25f, 0.7f}, {1, 0, 0});
-  qf::GameObject* fl = AddVisual(pole->transform(), PieceObjects::Flag, std::move(flag), Look::Red);
-  fl->GetComponent<qf::MeshRenderer>()->material()->doubleSided = true;
+  AddCupFittings(ct, {0, 0, cz});
   return root;
 }
 

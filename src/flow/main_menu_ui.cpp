@@ -22,8 +22,8 @@ void Load(int level, float delay) {
 
 void Main_Menu_UI::Start() {
   Detect_Exit_Button::isVisited = true;
-  PlayerPrefs::SetInt(kPowerUpInstructions, 1);
-  PlayerPrefs::Save();
+  // The power-up lesson is not marked as seen here: every session starts in this menu, so doing
+  // so would take the lesson and its free laser from every player.
   if (Store_Script::Level_Request) {
     Store_Script::Level_Request = false;
     ShowLevelList(true);

@@ -1,6 +1,8 @@
 #include "powerups/powerup_controller.h"
 
 #include "platform/core/math.h"
+#include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
 #include "platform/ui/rect_transform.h"
 #include "powerups/powerup_jump_inuse.h"
 #include "powerups/powerup_laser_inuse.h"
@@ -35,7 +37,22 @@ void PowerUp_Controller::RemovePowerUp(Powerups P) {
   }
 }
 
-void PowerUp_Controller::OnPopup_Enabled() { PopupEnabled = true; }
+void PowerUp_Controller::OnPopup_Enabled() {
+  auto show = [](const Ref<GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+  };
+  if (PlayerPrefs::GetInt(kPowerUpInstructions, 0) == 0 && PlayerPrefs::GetInt(kGameType, 0) == 0) {
+    // The first visit: only the laser's tip, and no way out until the laser is chosen.
+    show(Tip1, false);
+    show(Tip2, true);
+    show(AdButton, false);
+    show(PowerupButton, false);
+    show(CloseButton, false);
+  } else if (!(Tip2 && Tip2->activeSelf())) {
+    show(Tip1, true);  // the usual hint, once the lesson's own lines are gone
+  }
+  PopupEnabled = true;
+}
 
 void PowerUp_Controller::OnPopup_Disabled() {
   PopupEnabled = false;

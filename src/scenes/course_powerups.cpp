@@ -15,6 +15,7 @@
 #include "powerups/powerup_stop_inuse.h"
 #include "services/notification_manager_pp.h"
 #include "store/purchase_powerups.h"
+#include "tutorial/instruction_manager.h"
 
 namespace game {
 using namespace qf;
@@ -77,6 +78,7 @@ Image* TrayIcon(const std::string& name, Transform* parent, const Look& look, Re
 }
 
 struct KindCard {
+  CanvasGroup* group = nullptr;
   Button* pick = nullptr;
   Text* counter = nullptr;
   GameObject* tick = nullptr;
@@ -88,6 +90,7 @@ KindCard BuildKindCard(Transform* parent, const std::string& id, float x, const 
   KindCard k;
   RectTransform* card = UiFactory::CreatePanel("Kind_" + id, parent, UiTheme::PanelLight(), 22, false);
   card->Place({0.5f, 0.5f}, {x, 8}, {250, 268});
+  k.group = card->gameObject()->AddComponent<CanvasGroup>();
   Image* disc = Disc("Pick_" + id, card->transform(), look, 120);
   disc->rectTransform()->Place({0.5f, 1.0f}, {0, -72}, {116, 116}, {0.5f, 0.5f});
   k.pick = disc->gameObject()->AddComponent<Button>();
@@ -297,18 +300,35 @@ void BuildCoursePowerups(UI_Manager* um, Transform* trayParent, Powerup_Laser_In
   pji->PJS = pjs;
   psi->PJS = pss;
 
-  // Opening and closing.
+  // Opening and closing; the first opening from level 4 on is the power-up lesson.
   GameObject* popup = dim->gameObject();
   um->PowerUpPopup = popup;
-  open->onClick.AddListener([pcRef = Ref<PowerUp_Controller>(pc), popupRef = Ref<GameObject>(popup)] {
+  Instruction_Manager* im = um->GetComponent<Instruction_Manager>();
+  if (im) {
+    im->PopupPowerUps = popup;
+    im->C_PopupPowerUps = canvas;
+    im->Tip3 = tip3;
+    im->PowerupButton = pc->PowerupButton;
+    im->PP_1 = jump.buy;
+    im->PP_2 = stop.buy;
+    im->PP_3 = laser.buy;
+    im->CG1 = jump.group;
+    im->CG2 = stop.group;
+    im->CG3 = laser.group;
+    im->BB = pls->BB;
+  }
+  open->onClick.AddListener([pcRef = Ref<PowerUp_Controller>(pc), popupRef = Ref<GameObject>(popup), imRef = Ref<Instruction_Manager>(im)] {
     if (!pcRef || !popupRef || pcRef->PopupEnabled) return;
     popupRef->SetActive(true);
     pcRef->OnPopup_Enabled();
+    if (imRef) imRef->CheckForPowerUpInstructions();
   });
-  close->onClick.AddListener([pcRef = Ref<PowerUp_Controller>(pc), popupRef = Ref<GameObject>(popup), nmRef = Ref<NotificationManager_PP>(nm)] {
+  close->onClick.AddListener([pcRef = Ref<PowerUp_Controller>(pc), popupRef = Ref<GameObject>(popup), nmRef = Ref<NotificationManager_PP>(nm),
+                              imRef = Ref<Instruction_Manager>(im)] {
     if (popupRef) popupRef->SetActive(false);
     if (nmRef) nmRef->OnPowerupPopup_Closed();
     if (pcRef) pcRef->OnPopup_Disabled();
+    if (imRef) imRef->OnPowerUpInstructionShown();
   });
   popup->SetActive(false);
 }

@@ -2,6 +2,7 @@
 
 #include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
+#include "scenes/course_extras.h"
 #include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
 
@@ -867,6 +868,17 @@ void BuildCourseScene() {
   ccp->OpenWithoutLoadingScreen = true;
   ccp->RideWhenHoleHidden = true;
   ccp->Instantiated_Canvas = BuildRideSkip(ccp);
+
+  CourseExtrasParts extras;
+  extras.um = um;
+  extras.ic = ic;
+  extras.hud = hud.inGame->transform();
+  extras.offer = hud.extraShots;
+  extras.sliders[0] = hud.sliderLeft;
+  extras.sliders[1] = hud.sliderRight;
+  extras.ride = ccp;
+  extras.rideCanvas = ccp->Instantiated_Canvas->transform();
+  BuildCourseExtras(extras);
 
   // The ball is made last, once everything it is wired to exists.
   GameObject* container = GameObject::Create("Ball_Container");

@@ -120,12 +120,19 @@ Button* CornerButton(const std::string& name, Transform* parent, const std::stri
 // A sweeping highlight on a rewarded-video button.
 void AddShine(Button* b) {
   RectTransform* rt = b->GetComponent<RectTransform>();
-  RectTransform* left = UiFactory::CreateRect("ShineLeft", rt->transform());
-  left->Place({0.0f, 0.5f}, {-40, 0}, {1, 1});
-  RectTransform* right = UiFactory::CreateRect("ShineRight", rt->transform());
-  right->Place({1.0f, 0.5f}, {40, 0}, {1, 1});
-  Image* shine = UiFactory::CreateImage("Shine", rt->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.28f));
-  shine->rectTransform()->Place({0.0f, 0.5f}, {-40, 0}, {26, rt->sizeDelta.y - 10});
+  // The streak runs from beyond one end to beyond the other; a mask inset from the rounded corners
+  // keeps it on the button's face.
+  RectTransform* clip = UiFactory::CreateRect("ShineMask", rt->transform());
+  clip->Stretch(10, 4, 10, 4);
+  clip->gameObject()->AddComponent<RectMask2D>();
+  // All three share the centre anchor, so the script's anchored positions compare like for like.
+  const float reach = rt->sizeDelta.x * 0.5f + 30.0f;
+  RectTransform* left = UiFactory::CreateRect("ShineLeft", clip->transform());
+  left->Place({0.5f, 0.5f}, {-reach, 0}, {1, 1});
+  RectTransform* right = UiFactory::CreateRect("ShineRight", clip->transform());
+  right->Place({0.5f, 0.5f}, {reach, 0}, {1, 1});
+  Image* shine = UiFactory::CreateImage("Shine", clip->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.28f));
+  shine->rectTransform()->Place({0.5f, 0.5f}, {-reach, 0}, {26, rt->sizeDelta.y - 10});
   shine->transform()->localRotation = Quat::Euler(0, 0, -18);
   shine->raycastTarget = false;
   ShineScript* s = b->gameObject()->AddComponent<ShineScript>();
@@ -246,11 +253,6 @@ void BuildFailed(UI_Manager* um, Transform* root) {
   VideoButton<VideoAd_For_ContinueWith_Time>(time, um, note);
   um->ButtonContinue_Shots = shots->gameObject();
   um->ButtonContinue_Time = time->gameObject();
-  // The clock badge beside the time continue.
-  RectTransform* badge = UiFactory::CreatePanel("ExtraTime", c.body, UiTheme::Gold(), 24, true);
-  badge->Place({0.5f, 0.0f}, {250, 226}, {120, 48});
-  Label("Text", badge->transform(), "+45s", 26, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {110, 40});
-  um->ExtraTime = badge->gameObject();
 
   Button* menu = TextButton("MainMenu", c.body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 0.0f}, {-205, 62}, {190, 76}, 26);
   Button* store = TextButton("Store", c.body, Tx(2, "STORE"), UiTheme::PanelLight(), {0.5f, 0.0f}, {0, 62}, {190, 76}, 26);

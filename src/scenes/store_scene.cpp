@@ -7,6 +7,9 @@
 #include "platform/render/render.h"
 #include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
+#include "rewards/ad_rewarded.h"
+#include "rewards/check_rewarded_video.h"
+#include "rewards/video_ad_handlers.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/store_scene_preview.h"
 #include "settings/settings_builder.h"
@@ -338,6 +341,32 @@ GameObject* BuildCoinsPopup(Transform* root) {
   return dim->gameObject();
 }
 
+// Free coins for a video: a play mark, "+50" and a coin, grey while no video is ready.
+void BuildFreeCoins(Transform* root, ShowCoins* counter) {
+  constexpr int kFreeCoins = 50;
+  Button* b = UiFactory::CreateButton("FreeCoins", root, "", UiTheme::Success());
+  b->rectTransform()->Place({1, 0}, {-24, 134}, {240, 76}, {1, 0});
+  b->pressedScale = 0.93f;
+  if (Text* t = b->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
+  Image* play = UiFactory::CreateImage("Play", b->transform(), UiSprites::Arrow(30, 0.0f), UiTheme::TextLight());
+  play->rectTransform()->Place({0.0f, 0.5f}, {40, 0}, {30, 30});
+  play->raycastTarget = false;
+  Text* amount = UiFactory::CreateText("Amount", b->transform(), "+" + std::to_string(kFreeCoins), 34, UiTheme::TextLight(),
+                                       TextAnchor::MiddleCenter, true);
+  amount->rectTransform()->Stretch(62, 4, 84, 4);
+  amount->shadow = true;
+  amount->raycastTarget = false;
+  CoinMark(b->transform(), {1.0f, 0.5f}, {-48, 0}, 44);
+  auto* h = b->gameObject()->AddComponent<VideoAd_For_ExtraCredits>();
+  h->RewardCredits = kFreeCoins;
+  h->SC = counter;
+  h->ParticlePos = b->transform();
+  b->gameObject()->AddComponent<Check_RewardedVideo>();
+  b->onClick.AddListener([ref = Ref<VideoAd_For_ExtraCredits>(h)] {
+    if (ref) ref->ShowVideoAd();
+  });
+}
+
 }  // namespace
 
 void BuildStoreScene() {
@@ -378,7 +407,7 @@ void BuildStoreScene() {
   On(back, store, &Store_Script::OnClick_MainMenu);
   // The back key: an open popup first (the settings screen), then back to the menu.
   root->gameObject()->AddComponent<Back_Key>()->RootAction = [s = Ref<Store_Script>(store)] { if (s) s->OnClick_MainMenu(); };
-  CreateCoinCounter(root);
+  RectTransform* coins = CreateCoinCounter(root);
   Button* settingsButton = ButtonOf("Settings", root, kTextSettings, UiTheme::PanelLight(), {1, 1}, {0, 0}, {210, 64}, 26);
   settingsButton->rectTransform()->Place({1, 1}, {-276, -18}, {210, 64}, {1, 1});
   On(settingsButton, store, &Store_Script::OnClick_Settings);
@@ -411,6 +440,10 @@ void BuildStoreScene() {
   Button* play = ButtonOf("Play", root, kTextPlay, UiTheme::Accent(), {1, 0}, {0, 0}, {240, 96}, 40);
   play->rectTransform()->Place({1, 0}, {-24, 22}, {240, 96}, {1, 0});
   On(play, store, &Store_Script::OnClick_Play);
+
+  // The rewarded-video service of the store (the free coins).
+  GameObject::Create("Ad_Rewarded")->AddComponent<Ad_Rewarded>();
+  BuildFreeCoins(root, coins->GetComponent<ShowCoins>());
 
   store->Popup_Coins = BuildCoinsPopup(root);
 

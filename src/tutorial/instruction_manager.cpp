@@ -1,7 +1,10 @@
 #include "tutorial/instruction_manager.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "flow/button_blink.h"
+#include "flow/shine_script.h"
 #include "flow/ui_manager.h"
 #include "gameplay/input_control.h"
 #include "platform/prefs/player_prefs.h"
@@ -11,6 +14,9 @@
 #include "platform/ui/text.h"
 #include "playerdata/player_keys.h"
 #include "playerdata/save_game_manager.h"
+#include "powerups/powerup_selection.h"
+#include "platform/ui/button.h"
+#include "store/purchase_powerups.h"
 
 namespace game {
 using namespace qf;
@@ -33,8 +39,15 @@ void Instruction_Manager::Awake() {
   Show(Tip_Buttons_H.get(), false);
   Show(Tip_Buttons_V.get(), false);
   Show(Tip_Shoot.get(), false);
+  Show(PopupPowerUps.get(), false);
+  Show(Tip1.get(), false);
+  Show(Tip3.get(), false);
   if (!UM) UM = GetComponent<UI_Manager>();
   if (!IC) IC = GetComponent<Input_Control>();
+}
+
+void Instruction_Manager::Start() {
+  if (BB && (PlayerPrefs::GetInt(kGameType, 0) != 0 || PlayerPrefs::GetInt(kPowerUpInstructions, 0) == 1)) BB->SetEnabled(false);
 }
 
 void Instruction_Manager::SetLayer(Canvas* c, int order, bool raycast) {
@@ -69,6 +82,9 @@ void Instruction_Manager::SetPauseRaycast(bool on) {
 }
 
 void Instruction_Manager::CheckForInstructions() {
+  // A level that is over (its result screen up) shows no tip; one that falls due then waits
+  // for the next rest in play.
+  if (UM && !UM->levelInPlay()) return;
   bool swipe = PlayerPrefs::GetInt(kInputType, 0) == 1;
   bool high = Level() > 2;
   const char* key = swipe ? (high ? kInstructionsSwipeV : kInstructionsSwipeH) : (high ? kInstructionsButtonsV : kInstructionsButtonsH);
@@ -162,9 +178,26 @@ void Instruction_Manager::OnClick_Shoot() {
   InstructionsComplete();
 }
 
-void Instruction_Manager::InstructionsComplete() { EnableNormalGamePlay(); }
+// With the power-up popup open (its lesson may be running) normal play comes back when it closes.
+void Instruction_Manager::InstructionsComplete() {
+  if (PopupPowerUps && PopupPowerUps->activeInHierarchy()) return;
+  EnableNormalGamePlay();
+}
 
 void Instruction_Manager::EnableNormalGamePlay() {
+  if (SS) {
+    SS->SetEnabled(false);  // its OnDisable puts the highlight back at the left
+  }
+  Show(AdButton.get(), true);
+  Show(PowerupButton.get(), true);
+  for (PurchasePowerups* pp : {PP_1.get(), PP_2.get(), PP_3.get()})
+    if (pp) pp->SetBackToDefault();
+  for (CanvasGroup* cg : {CG1.get(), CG2.get(), CG3.get()})
+    if (cg) cg->interactable = true;
+  for (CanvasGroup* cg : {CG1.get(), CG2.get()})
+    if (cg) cg->alpha = 1.0f;
+  Show(Tip1.get(), false);
+  Show(Tip3.get(), false);
   SetLayer(C_ButtonsVertical.get(), 2, true);
   SetLayer(C_Shoot.get(), 2, true);
   SetLayer(C_ButtonsHorizontal.get(), 2, true);
@@ -177,6 +210,51 @@ void Instruction_Manager::EnableNormalGamePlay() {
   SetPauseRaycast(true);
   if (UM && UM->TimerStartedOnce && IC) IC->CheckForTimer();
   ColourUpDown(ColTrans);
+}
+
+void Instruction_Manager::CheckForPowerUpInstructions() {
+  if (Level() < 4 || PlayerPrefs::GetInt(kPowerUpInstructions, 0) != 0 || PlayerPrefs::GetInt(kGameType, 0) != 0) {
+    EnableNormalGamePlay();
+    return;
+  }
+  Show(Tip1.get(), false);
+  Show(PanelUp_SP.get(), false);
+  Show(PanelUp_MP.get(), false);
+  if (PlayerPrefs::GetInt(kTotalLasers, 0) == 0) {
+    PlayerPrefs::SetInt(kTotalLasers, 1);  // the lesson's laser
+    PlayerPrefs::Save();
+  }
+  SetLayer(C_Powerups.get(), 4, true);
+  if (C_PopupPowerUps) C_PopupPowerUps->sortOrder = std::max(C_PopupPowerUps->sortOrder, 3);
+  Show(C_Overlay.get(), true);
+  SetLayer(C_ButtonsVertical.get(), 1, false);
+  SetLayer(C_Shoot.get(), 1, false);
+  SetLayer(C_ButtonsHorizontal.get(), 1, false);
+  SetLayer(C_Swipe.get(), 1, false);
+  for (PurchasePowerups* pp : {PP_1.get(), PP_2.get(), PP_3.get()})
+    if (pp) pp->MakeItDisable();
+  for (CanvasGroup* cg : {CG1.get(), CG2.get()})
+    if (cg) {
+      cg->interactable = false;
+      cg->alpha = 0.6f;
+    }
+}
+
+void Instruction_Manager::OnPowerUpInstructionShown() {
+  Show(C_Overlay.get(), false);
+  if (BB) BB->SetEnabled(false);
+  // The laser's button held still for the lesson takes presses again.
+  if (CG3)
+    for (Powerup_Laser_Selection* pls : CG3->gameObject()->GetComponentsInChildren<Powerup_Laser_Selection>(true))
+      if (auto* b = pls->GetComponent<Button>()) b->interactable = true;
+  if (PlayerPrefs::GetInt(kPowerUpInstructions, 0) == 0) {
+    SaveGame_Manager::RequestFromScene();
+    if (PlayerPrefs::GetInt(kGameType, 0) == 0) {
+      PlayerPrefs::SetInt(kPowerUpInstructions, 1);
+      PlayerPrefs::Save();
+    }
+  }
+  EnableNormalGamePlay();
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // Instruction_Manager: first-time control tips inside a real level, one at a time, with every
 // other control dimmed and blocked. Picks the tip for the control mode and level, records each
 // tip as seen, and restores normal play once nothing is left to teach. While a tip shows,
-// isInstructionShowing holds the time-trial clock.
+// isInstructionShowing holds the time-trial clock. From level 4 the first opening of the
+// power-up popup is a lesson: one aim laser is given when the stock is empty, coin purchases
+// and the jump and stop are held back until the laser is chosen and the popup closed.
 #pragma once
 
 #include <vector>
@@ -10,6 +12,7 @@
 
 namespace qf {
 class Canvas;
+class CanvasGroup;
 class Image;
 class Text;
 }  // namespace qf
@@ -18,6 +21,9 @@ namespace game {
 
 class UI_Manager;
 class Input_Control;
+class PurchasePowerups;
+class ShineScript;
+class Button_Blink;
 
 class Instruction_Manager : public qf::Component {
  public:
@@ -32,10 +38,18 @@ class Instruction_Manager : public qf::Component {
   qf::Color ColOpeq{1, 1, 1, 1};
   qf::Color ColTrans{1, 1, 1, 0.55f};
   qf::Ref<qf::GameObject> PanelUp_SP, PanelUp_MP;
+  // The power-up lesson.
+  qf::Ref<qf::GameObject> PopupPowerUps, Tip1, Tip3, PowerupButton, AdButton;
+  qf::Ref<qf::Canvas> C_PopupPowerUps;
+  qf::Ref<PurchasePowerups> PP_1, PP_2, PP_3;
+  qf::Ref<qf::CanvasGroup> CG1, CG2, CG3;  // the jump's, the stop's and the laser's cards
+  qf::Ref<ShineScript> SS;
+  qf::Ref<Button_Blink> BB;
   qf::Ref<UI_Manager> UM;
   qf::Ref<Input_Control> IC;
 
   void Awake() override;
+  void Start() override;
 
   void CheckForInstructions();
   void OnClick_HorizontalButtons();
@@ -44,6 +58,8 @@ class Instruction_Manager : public qf::Component {
   void OnClick_VerticalSwipe();
   void OnClick_Shoot();
   void EnableNormalGamePlay();
+  void CheckForPowerUpInstructions();
+  void OnPowerUpInstructionShown();
 
  private:
   enum class Tip { ButtonsH, ButtonsV, SwipeH, SwipeV, Shoot };

@@ -142,6 +142,21 @@ TEST_F(StoreScenario, EarnOnLevelsOneToFourBuyAJumpUseItThenBuyABall) {
   ASSERT_TRUE(um);
   auto* pc = engine.FindObjectOfType<PowerUp_Controller>(true);
   ASSERT_TRUE(pc && um->PowerUpsTray->activeInHierarchy());
+  // The first opening is the power-up lesson: one free laser, only the laser can be chosen, and
+  // the popup closes only after it is.
+  ASSERT_EQ(PlayerPrefs::GetInt(kTotalLasers, 0), 0);
+  Tap(pc->PowerupButton.get());
+  engine.RunFrames(1);
+  EXPECT_EQ(PlayerPrefs::GetInt(kTotalLasers, 0), 1) << "the lesson's laser";
+  EXPECT_FALSE(pc->CloseButton->activeInHierarchy());
+  Tap(GameObject::Find("Pick_Jump"));
+  EXPECT_FALSE(pc->InSlot(PowerUp_Controller::Powerups::Jump)) << "the jump waits for the end of the lesson";
+  Tap(GameObject::Find("Pick_Laser"));
+  ASSERT_TRUE(pc->CloseButton->activeInHierarchy());
+  Tap(pc->CloseButton.get());
+  EXPECT_EQ(PlayerPrefs::GetInt(kPowerUpInstructions, 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(kTotalLasers, -1), 0) << "the free laser is running";
+  // Then the jump, beside the running laser.
   Tap(pc->PowerupButton.get());
   engine.RunFrames(1);
   Tap(GameObject::Find("Pick_Jump"));

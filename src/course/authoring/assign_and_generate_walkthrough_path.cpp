@@ -2,6 +2,7 @@
 #include "course/authoring/assign_and_generate_walkthrough_path.h"
 
 #include "course/course_assembly.h"
+#include "course/piece_catalog.h"
 #include "platform/spline/spline.h"
 
 namespace game {
@@ -33,13 +34,23 @@ void AssignAndGenerateWalkthroughPath::GeneratePathNow() {
   if (!parent->GetComponent<qf::Spline>()) parent->AddComponent<qf::Spline>();
   goParent = parent;
   PathObjs.push_back(parent);
-  for (size_t i = 0; i < TrackObjs.size(); ++i) {
-    if (!TrackObjs[i]) continue;
-    qf::GameObject* node = Make(PathObjPrefab, TrackObjs[i]->position());
+  int count = 0;
+  auto addNode = [&](const qf::Vector3& at) {
+    qf::GameObject* node = Make(PathObjPrefab, at);
     node->transform()->SetParent(parent->transform(), true);
     if (!node->GetComponent<qf::SplineControlNode>()) node->AddComponent<qf::SplineControlNode>();
     PathObjs.push_back(node);
-    node->SetName(PathNodeName(static_cast<int>(i)));
+    node->SetName(PathNodeName(count++));
+  };
+  for (size_t i = 0; i < TrackObjs.size(); ++i) {
+    qf::Transform* piece = TrackObjs[i].get();
+    if (!piece) continue;
+    addNode(piece->position());
+    // A piece's own waypoints (the way round an island, the middle of a wide turn).
+    std::string name = piece->gameObject()->name();
+    if (!name.empty() && name[0] == '_') name.erase(0, 1);
+    if (const PieceInfo* info = FindPiece(name))
+      for (const qf::Vector3& via : info->via) addNode(piece->TransformPoint(via));
   }
   parent->transform()->localPosition.y += PathHeight;
   SetEnabled(false);
