@@ -113,7 +113,9 @@ TEST(ShippedCourses, PiecesArriveOneAtATimeAndEveryPieceIsPlayed) {
     }
     // A level that brings a new obstacle or device has it once, as its only one.
     std::string intro = PlanForLevel(n, false).introduces;
-    if (!intro.empty()) EXPECT_EQ(count[intro], 1) << "level " << n << " introduces " << intro;
+    if (!intro.empty()) {
+      EXPECT_EQ(count[intro], 1) << "level " << n << " introduces " << intro;
+    }
   }
   for (const PieceInfo& p : PieceCatalog()) EXPECT_TRUE(used.count(p.name)) << p.name << " is in no shipped course";
 }

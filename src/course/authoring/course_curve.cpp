@@ -78,6 +78,12 @@ int IntroLevel(const std::string& t) {
       {1, Pieces::Start},      {1, Pieces::Straight},  {1, Pieces::EndHole},  {3, Pieces::BendLeft},
       {3, Pieces::BendRight},  {5, Pieces::SlopeUp},   {5, Pieces::SlopeDown}, {7, Pieces::Bump},
       {7, Pieces::Dip},        {12, Pieces::EndHoleBank}, {26, Pieces::EndHoleRing},
+      // The wide greens open the second part of the game, one kind every other level.
+      {61, Pieces::Green3},       {63, Pieces::GreenJogLeft},  {63, Pieces::GreenJogRight},
+      {65, Pieces::EndGreen},     {67, Pieces::Green3Left},    {67, Pieces::Green3Right},
+      {69, Pieces::GreenTurnLeft}, {69, Pieces::GreenTurnRight}, {71, Pieces::GreenPosts},
+      {73, Pieces::GreenBumpers}, {77, Pieces::Fork},          {79, Pieces::ForkShortcut},
+      {81, Pieces::GreenPond},    {83, Pieces::GreenOpen},     {85, Pieces::EndGreenHump},
   };
   for (const Intro& in : kPlain)
     if (t == in.piece) return in.level;

@@ -1,6 +1,7 @@
 // The recipe table. Levels 1..60 are written one by one: each odd level up to 37 brings one new
 // obstacle or device alone on a short course, the even level after it puts it into a longer mix,
-// and 39..60 pair what the player knows. From 61 on, each level chains a few designed motifs
+// and 39..60 pair what the player knows. From 61 the wide greens arrive, one kind every other
+// level up to 85, each alone on its level. Otherwise, from 61 on, each level chains a few designed motifs
 // (short set pieces around one or two obstacles): two up to level 130, three after it; the first
 // level of each ten is a breather with one motif fewer, and every 25th level (and the
 // last) is a hard one with a motif more.
@@ -42,9 +43,21 @@ const std::map<std::string, std::vector<std::string>>& Tokens() {
       {"rbridge", {Pieces::RotatingBridge}},
       {"gap", {Pieces::RampGap}},
       {"glass", {Pieces::Glass}},
+      {"green", {Pieces::Green3}},
+      {"jog", {Pieces::GreenJogLeft, Pieces::GreenJogRight}},
+      {"wturn", {Pieces::Green3Left, Pieces::Green3Right}},
+      {"gturn", {Pieces::GreenTurnLeft, Pieces::GreenTurnRight}},
+      {"posts", {Pieces::GreenPosts}},
+      {"bumpers", {Pieces::GreenBumpers}},
+      {"pond", {Pieces::GreenPond}},
+      {"open", {Pieces::GreenOpen}},
+      {"fork", {Pieces::Fork}},
+      {"shortcut", {Pieces::ForkShortcut}},
       {"E", {Pieces::EndHole}},
       {"Eb", {Pieces::EndHoleBank}},
       {"Er", {Pieces::EndHoleRing}},
+      {"Eg", {Pieces::EndGreen}},
+      {"Eh", {Pieces::EndGreenHump}},
   };
   return t;
 }
@@ -122,9 +135,19 @@ const char* const kMotifs[] = {
     "rbridge S",      "U gap",           "glass T",         "boost U U",    "spin H spin",    "T door S hang",
     "narrow T narrow", "portal spin",    "plat S bridge",   "H H T",        "D D T",          "fan strike",
     "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T glass plat",   "S rotor S fan T",
+    "green T",        "jog S jog",       "wturn S",         "gturn boost",  "posts T",        "bumpers S",
+    "fork T",         "shortcut S",      "pond T",          "open S",       "T green door",   "jog spin",
+    "wturn hang",     "S posts strike",  "bumpers T fan",   "fork plat",    "pond S rbridge", "U open D",
+};
+// The wide greens, each alone on its own level first (the level of IntroLevel).
+const char* const kGreenIntros[][2] = {
+    {"green", "S? T? green S/T? E"},    {"jog", "S? jog S/T? E"},        {"Eg", "S? T S Eg"},
+    {"wturn", "S? wturn S/T? E"},       {"gturn", "S? T? gturn S? E"},   {"posts", "S? T? posts S/T? E"},
+    {"bumpers", "S? T? bumpers S? E"},  {"fork", "S? T? fork S/T? E"},   {"shortcut", "S? T? shortcut S? E"},
+    {"pond", "S? T? pond S/T? E"},      {"open", "S? T? open S? E"},     {"Eh", "S? T S? Eh"},
 };
 constexpr int kMotifCount = static_cast<int>(sizeof kMotifs / sizeof kMotifs[0]);
-const char* const kEnds[] = {"E", "Eb", "Er"};
+const char* const kEnds[] = {"E", "Eb", "Er", "Eg", "E", "Eh"};
 
 // Six races of two: the same obstacles for both players, nothing that sends one ball back a long
 // way on an unlucky bounce (no narrow bridge, jump or glass), coins on the main line.
@@ -148,6 +171,22 @@ const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {{124, 100}, {200, 100}};
 
+// Whether every piece a recipe names has been met by level n.
+bool Known(const std::string& steps, int n) {
+  std::string tok;
+  for (size_t i = 0; i <= steps.size(); ++i) {
+    if (i < steps.size() && steps[i] != ' ' && steps[i] != '/' && steps[i] != '?') {
+      tok += steps[i];
+      continue;
+    }
+    if (!tok.empty() && tok != "F" && tok != "~")
+      for (const std::string& t : TokenTemplates(tok, n))
+        if (IntroLevel(t) == 0 || IntroLevel(t) > n) return false;
+    tok.clear();
+  }
+  return true;
+}
+
 CourseRecipe Compose(int n) {
   CourseRecipe r;
   int motifs = n <= 130 ? 2 : 3;
@@ -157,12 +196,21 @@ CourseRecipe Compose(int n) {
   } else if (n % 10 == 1) {
     --motifs;
   }
+  for (const auto& intro : kGreenIntros)
+    if (IntroLevel(TokenTemplates(intro[0], n).front()) == n) {
+      r.steps = intro[1];
+      return r;
+    }
   r.steps = "~?";
-  for (int j = 0; j < motifs; ++j) {
+  for (int j = 0, k = n * 7 + j * 11; j < motifs; ++j, k += 11) {
+    // Motifs whose pieces the player has not met yet are passed over.
+    while (!Known(kMotifs[k % kMotifCount], n)) ++k;
     if (j > 0) r.steps += " ~?";
-    r.steps += std::string(" ") + kMotifs[(n * 7 + j * 11) % kMotifCount];
+    r.steps += std::string(" ") + kMotifs[k % kMotifCount];
   }
-  r.steps += std::string(" ~? ") + kEnds[n % 3];
+  const char* end = kEnds[n % 6];
+  if (!Known(end, n)) end = kEnds[n % 3];
+  r.steps += std::string(" ~? ") + end;
   return r;
 }
 

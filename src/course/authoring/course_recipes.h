@@ -6,8 +6,11 @@
 //   S straight   L / R bend left / right   T a bend either way   U / D slope up / down
 //   B bump   P dip   H a bump or a dip   ~ any plain lane piece (S, L, R, B or P)
 //   boost hang hang2 door spin narrow strike rotor portal plat fan bridge rbridge gap glass
+//   green (3x3)  jog (2x2, one tile aside)  wturn (3x3 turning)  gturn (2x2 turning)
+//   posts bumpers pond open fork shortcut (3x3 greens with something inside)
 //   F any obstacle or device the player has met by this level
-//   E cup   Eb banked cup   Er ringed cup   (the last token: the end piece)
+//   E cup   Eb banked cup   Er ringed cup   Eg wide green cup   Eh green with a hump before the cup
+//   (the last token: the end piece)
 // "a/b" draws one of the alternatives; a trailing "?" makes a token optional.
 #pragma once
 
