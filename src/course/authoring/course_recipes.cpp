@@ -172,8 +172,8 @@ const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 // Levels whose first layouts played badly (the bot wandered between obstacles for a dozen shots)
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {
-    {92, 400}, {103, 200}, {107, 200}, {116, 400}, {122, 200}, {124, 100}, {127, 400}, {132, 200}, {142, 200},
-    {151, 200}, {159, 400}, {164, 400}, {169, 400}, {175, 400}, {180, 200}, {190, 200}, {194, 200},
+    {92, 600}, {103, 200}, {107, 200}, {116, 600}, {122, 200}, {124, 100}, {127, 400}, {132, 200}, {142, 200},
+    {151, 200}, {159, 600}, {164, 400}, {169, 400}, {175, 400}, {180, 200}, {190, 200}, {194, 200},
     {200, 400}, {204, 200},
 };
 
