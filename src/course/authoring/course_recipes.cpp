@@ -163,19 +163,18 @@ const char* const kMultiplayer[] = {
 // Shots added after watching the course bot play (docs/course_report.md): where it needed every
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
-    {57, 1}, {59, 2}, {63, 1}, {68, 1}, {72, 1}, {74, 1}, {77, 3}, {80, 3}, {92, 6}, {94, 3}, {114, 1},
-    {116, 6}, {119, 1}, {120, 1}, {121, 1}, {122, 1}, {128, 4}, {138, 1}, {139, 1}, {140, 1}, {146, 1},
-    {148, 1}, {153, 1}, {158, 3}, {159, 4}, {163, 1}, {177, 1}, {178, 3}, {181, 1}, {187, 1}, {188, 4},
-    {194, 1},
+    {57, 1}, {59, 2}, {63, 1}, {68, 1}, {72, 1}, {74, 1}, {77, 3}, {80, 3}, {92, 1}, {94, 3}, {114, 1},
+    {119, 1}, {120, 1}, {121, 1}, {122, 1}, {128, 4}, {138, 1}, {139, 1}, {140, 1}, {146, 1}, {148, 1},
+    {153, 1}, {158, 3}, {159, 3}, {163, 1}, {177, 1}, {178, 3}, {181, 1}, {187, 1}, {188, 4}, {194, 1},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
 // Levels whose first layouts played badly (the bot wandered between obstacles for a dozen shots)
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {
-    {92, 600}, {103, 200}, {107, 200}, {116, 600}, {122, 200}, {124, 100}, {127, 400}, {132, 200}, {142, 200},
-    {151, 200}, {159, 600}, {164, 400}, {169, 400}, {175, 400}, {180, 200}, {190, 200}, {194, 200},
-    {200, 400}, {204, 200},
+    {92, 1000}, {103, 200}, {107, 200}, {116, 1000}, {122, 200}, {124, 100}, {127, 400}, {132, 200},
+    {142, 200}, {151, 200}, {159, 600}, {164, 400}, {169, 400}, {175, 400}, {180, 200}, {190, 200},
+    {194, 200}, {200, 400}, {204, 200},
 };
 
 // Whether every piece a recipe names has been met by level n.
