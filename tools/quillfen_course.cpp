@@ -149,13 +149,13 @@ int ReversePath(const std::vector<std::string>& args) {
 const char* kMasterBuildUsage =
     "usage: quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]\n"
     "  rebuilds every shipped course (default DIR: the game's courses) and their contact sheet\n"
-    "  (default PNG: docs/courses_contact_sheet.png), with a progress bar\n";
+    "  (default PNG: docs/courses_contact_sheet.png, tiles of 160 px), with a progress bar\n";
 
 // Every shipped course rebuilt, then the contact sheet of all of them in level order.
 int MasterBuild(const std::vector<std::string>& args) {
   std::string dir = qf::Application::assetDir() + "/courses";
   std::string sheet = qf::Application::assetDir() + "/../docs/courses_contact_sheet.png";
-  long long size = 200;
+  long long size = 160;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::printf("%s", kMasterBuildUsage);

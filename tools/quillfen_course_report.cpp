@@ -89,7 +89,7 @@ CourseFacts Facts(const std::string& path, const game::CourseData& c) {
 std::vector<std::string> ShippedCourseFilesIn(const std::string& dir);
 
 int CourseReport(const std::vector<std::string>& args) {
-  std::string out = qf::Application::assetDir() + "/../docs/course_report.md";
+  std::string out = std::filesystem::path(qf::Application::assetDir() + "/../docs/course_report.md").lexically_normal().string();
   std::string jobs;
   std::vector<std::string> files;
   for (size_t i = 0; i < args.size(); ++i) {
