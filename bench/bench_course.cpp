@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "course/authoring/course_curve.h"
+#include "course/course_assembly.h"
 #include "course/enable_track.h"
+#include "course/piece_catalog.h"
 #include "course/mesh_weld.h"
 #include "platform/core/core.h"
 #include "platform/physics/mesh_collider.h"
@@ -106,7 +108,49 @@ void BM_Weld50kVertices(benchmark::State& state) {
   state.counters["vertices_per_s"] = benchmark::Counter(50000.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// A course of wide pieces: the start, eight greens of every kind and the wide end green, as big as
+// a course of greens gets — the whole level-start load with the weld and the cooking.
+game::CourseData WideCourse() {
+  using namespace game;
+  CourseData c;
+  c.name = "Track_1";
+  c.details = {9, 120};
+  const char* chain[] = {Pieces::Start,     Pieces::Green3,     Pieces::GreenPosts, Pieces::Fork,
+                         Pieces::GreenPond, Pieces::GreenOpen,  Pieces::GreenBumpers, Pieces::ForkShortcut,
+                         Pieces::Green3,    Pieces::EndGreenHump};
+  qf::Vector3 pos(0.0f);
+  for (const char* name : chain) {
+    CoursePiece p;
+    p.templateName = p.name = name;
+    p.position = pos;
+    c.pieces.push_back(p);
+    c.path.push_back(pos + qf::Vector3(0, 2, 0));
+    pos += FindPiece(name)->exitPosition;
+  }
+  return c;
+}
+
+void BM_LoadAndWeldWideCourse(benchmark::State& state) {
+  qf::Debug::SetConsoleLevel(qf::Debug::Level::Warning);
+  qf::PlayerPrefs::UseMemoryStore();
+  qf::PlayerPrefs::SetInt("Selected_Level", 1);
+  const game::CourseData course = WideCourse();
+  size_t vertices = 0;
+  for (auto _ : state) {
+    qf::Engine engine;
+    engine.AddSystem<qf::PhysicsWorld>();
+    qf::Resources::Register(course.name, [&course] { return game::BuildCourse(course); });
+    game::Enable_Track* et = nullptr;
+    qf::BuildBatch([&] { et = qf::GameObject::Create("Level")->AddComponent<game::Enable_Track>(); });
+    engine.RunFrames(1);  // the first step cooks the world collider
+    if (et->WorldCollider) vertices = et->WorldCollider->GetComponent<qf::MeshCollider>()->sharedMesh->positions.size();
+    benchmark::ClobberMemory();
+  }
+  state.counters["welded_vertices"] = static_cast<double>(vertices);
+}
+
 BENCHMARK(BM_LoadAndWeldLargestCourse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndWeldWideCourse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WeldLargestCourse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyVertices)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Weld50kVertices)->Unit(benchmark::kMicrosecond);

@@ -66,7 +66,7 @@ void Check_Cam_Path::StartRide() {
   }
   float seconds = Mathf::Clamp(SA->spline->length() / RideMetresPerSecond, 3.0f, 8.0f);
   SA->passedTime = 0.0f;
-  SA->speed = 1.0f / seconds;
+  SA->speed = appliedSpeed_ > 0.0f ? appliedSpeed_ : 1.0f / seconds;
   SA->SetEnabled(true);
   SetEnabled(true);
   if (Instantiated_Canvas) Instantiated_Canvas->SetActive(true);
@@ -79,6 +79,7 @@ void Check_Cam_Path::Skip() {
 }
 
 void Check_Cam_Path::ApplySpeed(float S) {
+  appliedSpeed_ = S;
   if (SA) SA->speed = S;
 }
 

@@ -38,6 +38,7 @@ class Check_Cam_Path : public qf::Component {
   void Update() override;
 
   void Enable_Walkthrough();
+  // Sets the path follower's speed (path fraction per second); a ride started later keeps it.
   void ApplySpeed(float S);
   void FinishWalkthrough();
 
@@ -47,6 +48,7 @@ class Check_Cam_Path : public qf::Component {
   void OpenLevel(bool mayRide);
   bool ending_ = false;
   bool riding_ = false;
+  float appliedSpeed_ = 0.0f;  // from the speed control; 0: the ride's own pace
 };
 
 }  // namespace game

@@ -138,13 +138,23 @@ void AddGreen(qf::Transform* root, const GreenDesc& g, const std::string& suffix
   // Floor under everything that is not a hole, and edges down to it round holes and open sides.
   MeshBuilder wb(walls);
   const float floorY = -kFloorThickness;
+  // The floor in runs of cells along each row (nothing rolls on it: it needs no fine grid).
+  for (int j = 0; j < nz; ++j)
+    for (int i = 0; i < nx;) {
+      if (cellAt(i, j) == Cell::Hole) {
+        ++i;
+        continue;
+      }
+      int end = i;
+      while (end < nx && cellAt(end, j) != Cell::Hole) ++end;
+      wb.Quad({xs[i], floorY, zs[j]}, {xs[i], floorY, zs[j + 1]}, {xs[end], floorY, zs[j + 1]}, {xs[end], floorY, zs[j]},
+              -up);
+      i = end;
+    }
   for (int i = 0; i < nx; ++i)
     for (int j = 0; j < nz; ++j) {
       Cell c = cellAt(i, j);
-      if (c == Cell::Hole) continue;
-      wb.Quad({xs[i], floorY, zs[j]}, {xs[i], floorY, zs[j + 1]}, {xs[i + 1], floorY, zs[j + 1]}, {xs[i + 1], floorY, zs[j]},
-              -up);
-      if (c == Cell::Wall) continue;
+      if (c == Cell::Hole || c == Cell::Wall) continue;
       auto edge = [&](float ax, float az, float bx, float bz, const Vector3& facing) {
         Vector3 a(ax, GreenHeight(g, ax, az), az), b(bx, GreenHeight(g, bx, bz), bz);
         wb.Quad(a, b, {bx, floorY, bz}, {ax, floorY, az}, facing, {0, 0}, {std::fabs(bx - ax + bz - az), 0},
@@ -204,6 +214,20 @@ void AddGreen(qf::Transform* root, const GreenDesc& g, const std::string& suffix
   if (!wallLeft) pool(g.x0 - spill, g.z0, g.x0, g.z1);
   if (!wallRight) pool(g.x1, g.z0, g.x1 + spill, g.z1);
   if (!water.positions.empty()) AddVisual(root, "Water" + suffix, std::move(water), Look::Water);
+
+  // A white line along each open side, so the edge of play reads at a glance (decoration).
+  qf::MeshData lines;
+  MeshBuilder lb(lines);
+  auto line = [&](float x, float in) {
+    for (int j = 0; j < nz; ++j) {
+      float za = zs[j], zb = zs[j + 1];
+      float ya = GreenHeight(g, x, za) + 0.004f, yb = GreenHeight(g, x, zb) + 0.004f;
+      lb.Quad({x, ya, za}, {x, yb, zb}, {x + in, yb, zb}, {x + in, ya, za}, up);
+    }
+  };
+  if (!wallLeft) line(g.x0, 0.08f);
+  if (!wallRight) line(g.x1, -0.08f);
+  if (!lines.positions.empty()) AddVisual(root, "Edge_Lines" + suffix, std::move(lines), Look::White);
 
   if (g.cup) {
     AddSurface(root, "Cup", std::move(cupMesh), Look::Cup);

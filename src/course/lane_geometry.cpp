@@ -45,7 +45,7 @@ void AddFelt(qf::MeshData& mesh, const Lane& lane) {
       static_cast<int>(lane.size()), kAcross + 1,
       [&](int r, int c) {
         const LaneFrame& f = lane[r];
-        return f.centre + f.right * (f.halfWidth * (2.0f * c / kAcross - 1.0f));
+        return f.At(f.halfWidth * (2.0f * c / kAcross - 1.0f));
       },
       [&](int r, int c) {
         const LaneFrame& f = lane[r];
@@ -59,7 +59,7 @@ void AddRails(qf::MeshData& mesh, const Lane& lane, bool left, bool right, float
   int rows = static_cast<int>(lane.size());
   for (int side : {-1, 1}) {
     if ((side < 0 && !left) || (side > 0 && !right)) continue;
-    auto edge = [&](int r) { return lane[r].centre + lane[r].right * (lane[r].halfWidth * side); };
+    auto edge = [&](int r) { return lane[r].At(lane[r].halfWidth * side); };
     auto out = [&](int r) { return lane[r].right * (kRailWidth * side); };
     Vector3 drop(0, -kFloorThickness, 0), lift(0, height, 0);
     // Inner face, top, outer face: three strips along the lane (uv: along, up).
@@ -97,7 +97,7 @@ void AddSlab(qf::MeshData& mesh, const Lane& lane, bool railLeft, bool railRight
   Vector3 drop(0, -kFloorThickness, 0);
   auto outer = [&](int r, int side, bool rail) {
     const LaneFrame& f = lane[r];
-    return f.centre + f.right * ((f.halfWidth + (rail ? kRailWidth : 0.0f)) * side);
+    return f.At(f.halfWidth * side) + f.right * ((rail ? kRailWidth : 0.0f) * side);
   };
   b.Grid(
       rows, 2, [&](int r, int c) { return outer(r, c ? 1 : -1, c ? railRight : railLeft) + drop; },
@@ -112,8 +112,8 @@ void AddSlab(qf::MeshData& mesh, const Lane& lane, bool railLeft, bool railRight
   }
   auto cap = [&](int r, const Vector3& facing) {
     Vector3 l = outer(r, -1, railLeft), rr = outer(r, 1, railRight);
-    Vector3 el = lane[r].centre - lane[r].right * lane[r].halfWidth;
-    Vector3 er = lane[r].centre + lane[r].right * lane[r].halfWidth;
+    Vector3 el = lane[r].At(-lane[r].halfWidth);
+    Vector3 er = lane[r].At(lane[r].halfWidth);
     // Slab end below the felt (the rails close their own ends).
     b.Quad(el + drop, el, er, er + drop, facing);
     (void)l;

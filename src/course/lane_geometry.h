@@ -15,7 +15,10 @@ struct LaneFrame {
   qf::Vector3 centre;  // felt top, middle of the lane
   qf::Vector3 right;   // horizontal unit vector across the lane (to the right of travel)
   float halfWidth;
-  float s;  // distance along the lane (texture coordinate)
+  float s;           // distance along the lane (texture coordinate)
+  float tilt = 0.0f;  // felt rise per unit across to the right (a banked lane); 0 is level
+  // The felt point `across` units to the right of the centre.
+  qf::Vector3 At(float across) const { return centre + right * across + qf::Vector3(0, tilt * across, 0); }
 };
 
 using Lane = std::vector<LaneFrame>;

@@ -32,4 +32,9 @@ qf::GameObject* EndHole(const PieceInfo& info);
 qf::GameObject* Green(const PieceInfo& info);
 qf::GameObject* EndGreen(const PieceInfo& info);
 
+qf::GameObject* Bank(const PieceInfo& info);
+qf::GameObject* JumpWater(const PieceInfo& info);
+qf::GameObject* Tunnel(const PieceInfo& info);
+qf::GameObject* ChuteDrop(const PieceInfo& info);
+
 }  // namespace game::PieceBuilders

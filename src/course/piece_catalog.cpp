@@ -73,11 +73,18 @@ const std::vector<Entry>& Entries() {
       {{Pieces::GreenOpen, M, three, ahead3, 0, 3, "open", {}}, &Green},
       {{Pieces::Fork, M, three, ahead3, 0, 2, "fork", {}, {{-3.6f, 0, 3.0f}, {-3.8f, 0, 9.0f}}}, &Green},
       {{Pieces::ForkShortcut, M, three, ahead3, 0, 3, "fork", {}, {{3.6f, 0, 3.0f}, {3.8f, 0, 9.0f}}}, &Green},
+      {{Pieces::BankLeft, M, jogL, {-6, 0, 6}, -90, 1, "bank", {}, {{-1.76f, 0, 4.24f}}}, &Bank},
+      {{Pieces::BankRight, M, jogR, {6, 0, 6}, 90, 1, "bank", {}, {{1.76f, 0, 4.24f}}}, &Bank},
+      {{Pieces::JumpWater, M, {{0, 0}, {0, 1}, {0, 2}}, ahead3, 0, 4, "jump", {}}, &JumpWater},
+      {{Pieces::Tunnel, M, two, ahead2, 0, 1, "tunnel", {}}, &Tunnel},
+      {{Pieces::ChuteDrop, M, {{0, 0}, {0, 1}, {0, 2}}, {0, -2, 3 * kTileSize}, 0, 2, "chute", {}}, &ChuteDrop},
       {{Pieces::EndHole, PieceRole::End, one, ahead, 0, 0, "", {}}, &EndHole},
       {{Pieces::EndHoleBank, PieceRole::End, two, ahead2, 0, 1, "", {}}, &EndHole},
       {{Pieces::EndHoleRing, PieceRole::End, one, ahead, 0, 2, "", {}}, &EndHole},
       {{Pieces::EndGreen, PieceRole::End, three, ahead3, 0, 0, "green", {}}, &EndGreen},
       {{Pieces::EndGreenHump, PieceRole::End, three, ahead3, 0, 2, "hump", {}}, &EndGreen},
+      {{Pieces::EndGreenLeft, PieceRole::End, jogL, {-4, 0, 8}, 0, 1, "green", {}}, &EndGreen},
+      {{Pieces::EndGreenRight, PieceRole::End, jogR, {4, 0, 8}, 0, 1, "green", {}}, &EndGreen},
   };
   return entries;
 }

@@ -69,9 +69,21 @@ inline constexpr const char* GreenOpen = "Track_Green_Open";
 // narrow channel straight through.
 inline constexpr const char* Fork = "Track_Fork";
 inline constexpr const char* ForkShortcut = "Track_Fork_Shortcut";
+// Banked quarter turns of radius 1.5 tiles over 2x2 tiles (the outside edge rides up).
+inline constexpr const char* BankLeft = "Track_Bank_Left";
+inline constexpr const char* BankRight = "Track_Bank_Right";
+// A kicker and a jump over open water to a landing lane (1x3).
+inline constexpr const char* JumpWater = "Track_Jump_Water";
+// A lane through a stone tunnel (1x2).
+inline constexpr const char* Tunnel = "Track_Tunnel";
+// A covered chute that drops the course 2 units to a lower level (1x3).
+inline constexpr const char* ChuteDrop = "Track_Chute_Drop";
 // Wide end greens with the cup (3x3); one with a hump in front of the cup.
 inline constexpr const char* EndGreen = "Track_End_Green";
 inline constexpr const char* EndGreenHump = "Track_End_Green_Hump";
+// 2x2 end greens with the cup in the far tile to the left or the right (diagonal from the entry).
+inline constexpr const char* EndGreenLeft = "Track_End_Green_2x2_Left";
+inline constexpr const char* EndGreenRight = "Track_End_Green_2x2_Right";
 }  // namespace Pieces
 
 // Object names inside pieces.

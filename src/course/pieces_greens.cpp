@@ -132,9 +132,10 @@ qf::GameObject* Green(const PieceInfo& info) {
 qf::GameObject* EndGreen(const PieceInfo& info) {
   qf::GameObject* root = NewPiece(info);
   GreenDesc g = GreenFor(info);
+  // The cup stands 3.6 short of the far edge, in the tile the exit anchor points into.
   g.cup = true;
-  g.cupX = 0;
-  g.cupZ = 8.4f;
+  g.cupX = info.exitPosition.x;
+  g.cupZ = info.exitPosition.z - 3.6f;
   if (Is(info, Pieces::EndGreenHump)) {
     // A hump across the green in front of the cup: too soft and the ball rolls back, too hard
     // and it runs past.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/ui/picture_cache.h"
 
 namespace game {
 using namespace qf;
@@ -69,15 +70,15 @@ SpritePtr CardFace(Color top, Color bottom, Color lip) {
 
 }  // namespace
 
-SpritePtr DailyRewardArt::CardActive() {
+static SpritePtr DrawCardActive() {
   return CardFace(Color::Hex(0x43DCCB), Color::Hex(0x1C9F92), Color::Hex(0x137168));
 }
 
-SpritePtr DailyRewardArt::CardInactive() {
+static SpritePtr DrawCardInactive() {
   return CardFace(Color::Hex(0x5B6B85), Color::Hex(0x414E66), Color::Hex(0x2C3547));
 }
 
-SpritePtr DailyRewardArt::Coin(bool active) {
+static SpritePtr DrawCoin(bool active) {
   const int n = 128;
   const float c0 = n / 2.0f;
   Color rim = active ? Color::Hex(0xE09A12) : Color::Hex(0x7D8799);
@@ -102,7 +103,7 @@ SpritePtr DailyRewardArt::Coin(bool active) {
   return c.ToSprite();
 }
 
-SpritePtr DailyRewardArt::Padlock() {
+static SpritePtr DrawPadlock() {
   const int n = 96;
   Canvas c(n);
   Color body = Color::Hex(0xE4E9F1), dark = Color::Hex(0x414E66);
@@ -115,7 +116,7 @@ SpritePtr DailyRewardArt::Padlock() {
   return c.ToSprite();
 }
 
-SpritePtr DailyRewardArt::Laser() {
+static SpritePtr DrawLaser() {
   const int n = 96;
   Canvas c(n);
   c.Paint([&](float x, float y) { return Cover(std::hypot(x - 48, y - 48) - 46); }, Color::Hex(0xE5484D));
@@ -129,7 +130,7 @@ SpritePtr DailyRewardArt::Laser() {
   return c.ToSprite();
 }
 
-SpritePtr DailyRewardArt::Gift() {
+static SpritePtr DrawGift() {
   const int n = 160;
   Canvas c(n);
   Color box = Color::Hex(0xFF8A3D), boxDark = Color::Hex(0xD9631C), ribbon = Color::Hex(0xFFC83D);
@@ -143,6 +144,25 @@ SpritePtr DailyRewardArt::Gift() {
   }, ribbon);
   c.Paint([&](float x, float y) { return Cover(std::hypot(x - 80, y - 42) - 11); }, Color::Hex(0xE9A91F));
   return c.ToSprite();
+}
+
+SpritePtr DailyRewardArt::CardActive() { return Pictures::Get("daily_reward/card_active", DrawCardActive); }
+SpritePtr DailyRewardArt::CardInactive() { return Pictures::Get("daily_reward/card_inactive", DrawCardInactive); }
+SpritePtr DailyRewardArt::Coin(bool active) {
+  return Pictures::Get(active ? "daily_reward/coin" : "daily_reward/coin_grey", [active] { return DrawCoin(active); });
+}
+SpritePtr DailyRewardArt::Padlock() { return Pictures::Get("daily_reward/padlock", DrawPadlock); }
+SpritePtr DailyRewardArt::Laser() { return Pictures::Get("daily_reward/laser", DrawLaser); }
+SpritePtr DailyRewardArt::Gift() { return Pictures::Get("daily_reward/gift", DrawGift); }
+
+void DailyRewardArt::MakeInBackground() {
+  Pictures::MakeInBackground({{"daily_reward/card_active", DrawCardActive},
+                              {"daily_reward/card_inactive", DrawCardInactive},
+                              {"daily_reward/coin", [] { return DrawCoin(true); }},
+                              {"daily_reward/coin_grey", [] { return DrawCoin(false); }},
+                              {"daily_reward/padlock", DrawPadlock},
+                              {"daily_reward/laser", DrawLaser},
+                              {"daily_reward/gift", DrawGift}});
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include "flow/loading_manager.h"
 #include "localization/translation_manager.h"
+#include "multiplayer/chat_manager.h"
+#include "multiplayer/photon_ping_calculator.h"
 #include "platform/net/client/room_client_system.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
@@ -47,6 +49,16 @@ void PhotonMultiplayerManager::Awake() {
   client_->AddListener(this);
   listening_ = true;
   if (auto* lm = Loading_Manager::Instance()) lm->PMM = this;
+  if (!PPC) PPC = PhotonPingCalculator::Instance();
+  if (PPC) {
+    PPC->PMM = this;
+    if (!CheckInternet) {
+      CheckInternet = [ppc = PPC](std::function<void(bool)> done) {
+        if (ppc) ppc->RunCheck(std::move(done));
+        else done(true);
+      };
+    }
+  }
 }
 
 void PhotonMultiplayerManager::OnDestroy() {
@@ -66,6 +78,10 @@ void PhotonMultiplayerManager::Start() {
   Show(ImMatchMaking, false);
   Show(ScreenMatchMaking, false);
   if (!client_) return;
+  if (PPC) {
+    Status = PPC->IsConnected() ? Status_::ReadyInLobby : Status_::NotConnected;
+    return;
+  }
   Status = client_->IsConnected() ? Status_::ReadyInLobby : Status_::NotConnected;
   if (client_->phase() == RoomClient::Phase::Disconnected) ConnectToService();
 }
@@ -135,7 +151,7 @@ void PhotonMultiplayerManager::ContinueMatchMaking() {
     // With no connection yet the request waits inside the client until the connection is ready
     // (or fails through the random-join-failed path when there is no connection at all).
     if (AllowMatchMaking && client_) {
-      if (client_->phase() == RoomClient::Phase::Disconnected) ConnectToService();
+      if (!PPC && client_->phase() == RoomClient::Phase::Disconnected) ConnectToService();
       client_->JoinRandomRoom();
     }
   } else {
@@ -243,6 +259,10 @@ void PhotonMultiplayerManager::SendLevelLoaded() {
   if (client_) client_->Call(kViewId, "OnOpponentsLevelLoaded", {Value(true)});
 }
 
+void PhotonMultiplayerManager::SendChatMessage(int indx) {
+  if (client_ && client_->InRoom()) client_->Call(kViewId, "OnOpponentMessageReceived", {Value(int32_t(indx))});
+}
+
 // ---- details and the course ----
 
 void PhotonMultiplayerManager::SendMyDetails() {
@@ -257,6 +277,9 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
     OnOpponentDetailReceived(std::get<std::string>(args[0]), std::get<std::string>(args[1]), std::get<int32_t>(args[2]));
   } else if (method == "OnOpponentsLevelLoaded") {
     if (auto* lm = Loading_Manager::Instance()) lm->OnOpponentLevelLoaded();
+  } else if (method == "OnOpponentMessageReceived") {
+    if (args.size() != 1 || !IsInt(args[0])) return;
+    if (CM) CM->ShowOpponentMessage(std::get<int32_t>(args[0]));
   } else if (method == "SyncLevelIndex") {
     if (args.size() != 1 || !IsInt(args[0]) || isMaster) return;
     LevelIndex = std::get<int32_t>(args[0]);

@@ -19,6 +19,8 @@
 namespace game {
 
 class Loading_Manager;
+class PhotonPingCalculator;
+class ChatManager;
 
 class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientListener {
  public:
@@ -92,6 +94,11 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   std::function<void(std::function<void(bool)> done)> CheckInternet;
   // The room client; unset, the engine's RoomClientSystem's client is used.
   qf::RoomClient* Client = nullptr;
+  // The connection component (found when the manager wakes). With one, it makes and remakes the
+  // connection and runs the internet check; without one the manager connects by itself.
+  qf::Ref<PhotonPingCalculator> PPC;
+  // The match scene's chat; it registers itself here when it wakes.
+  qf::Ref<ChatManager> CM;
 
   // The manager of the run, or null.
   static PhotonMultiplayerManager* Instance();
@@ -114,6 +121,8 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void SetPlaying();
   // Tells the opponent that this phone's match scene has loaded.
   void SendLevelLoaded();
+  // Sends chat line indx to the opponent.
+  void SendChatMessage(int indx);
 
   // Room callbacks.
   void OnConnectedToMaster() override;

@@ -18,6 +18,7 @@
 #include "course/instantiate_environment.h"
 #include "flow/back_key.h"
 #include "flow/ui_manager.h"
+#include "services/global_share.h"
 #include "gameplay/ball_container.h"
 #include "gameplay/ball_template.h"
 #include "gameplay/ball_vector.h"
@@ -603,8 +604,9 @@ GameObject* BuildRideSkip(Check_Cam_Path* ride) {
   return canvas->gameObject();
 }
 
-// The back key in a course: the popup opened last closes first (the pause menu resumes); with
-// none open it pauses the running level, or leaves for the menu from a result screen.
+// The back key in a course: the popup opened last closes first (the pause menu resumes, the share
+// preview is cancelled); with none open it pauses the running level, or leaves for the menu from a
+// result screen.
 void WireBackKey(GameObject* camUi, UI_Manager* um, Input_Control* ic, GameObject* offer) {
   Ref<UI_Manager> m(um);
   Back_Key::Make(um->Panel_Pause.get(), [m] { if (m) m->On_Click_Resume(); });
@@ -612,6 +614,9 @@ void WireBackKey(GameObject* camUi, UI_Manager* um, Input_Control* ic, GameObjec
   Back_Key::Make(um->PopupNotCoins.get());
   Back_Key::Make(um->PoupRateUs.get(), [m] { if (m) m->OnRateUS_NotNow(); });
   Back_Key::Make(offer);
+  // The first choice of controls answers back with the choice a new player gets anyway.
+  Back_Key::Make(um->PopupFirstControls.get(), [m] { if (m) m->SetFirst_SwipeControls(); });
+  if (um->GS) Back_Key::Make(um->GS->ImObj.get());  // the share preview: back cancels it
   auto* backKey = camUi->AddComponent<Back_Key>();
   backKey->RootAction = [m, c = Ref<Input_Control>(ic)] {
     if (!m) return;

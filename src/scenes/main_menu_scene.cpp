@@ -24,6 +24,7 @@
 #include "platform/render/render.h"
 #include "playerdata/achievement_holder.h"
 #include "playerdata/save_game_manager.h"
+#include "settings/settings_art.h"
 #include "settings/settings_builder.h"
 #include "settings/settings_canvas.h"
 
@@ -63,7 +64,7 @@ void Over(std::vector<uint8_t>& px, int i, Color c, float cover) {
 }
 
 // A level tile: a rounded, lit block with a darker lip; the locked one carries a padlock.
-SpritePtr TileSprite(bool locked) {
+SpritePtr DrawLevelTile(bool locked) {
   const int n = 256;
   const float s = n / 128.0f;  // texture pixels per reference unit
   std::vector<uint8_t> px(n * n * 4, 0);
@@ -111,6 +112,17 @@ SpritePtr PennantSprite() {
 }
 
 }  // namespace
+
+SpritePtr LevelTile(bool locked) {
+  return Pictures::Get(locked ? "menu/level_locked" : "menu/level_open", [locked] { return DrawLevelTile(locked); });
+}
+
+void MakeMenuPicturesInBackground() {
+  Pictures::MakeInBackground({{"menu/level_open", [] { return DrawLevelTile(false); }},
+                              {"menu/level_locked", [] { return DrawLevelTile(true); }}});
+  DailyRewardArt::MakeInBackground();
+  SettingsArt::MakeInBackground();
+}
 
 SpritePtr GradientSprite(Color top, Color bottom) {
   const int h = 256;
@@ -352,8 +364,8 @@ void BuildMainMenuScene() {
   levels->MaxLevels = MaximumLevelManager::CountShippedCourses(Application::assetDir() + "/courses");
   if (levels->MaxLevels > 0) MaximumLevelManager::MaxTotalLevels = levels->MaxLevels;
   Main_Menu_UI* menu = cam->AddComponent<Main_Menu_UI>();
-  menu->SLocked = scene_kit::TileSprite(true);
-  menu->SUnlocked = scene_kit::TileSprite(false);
+  menu->SLocked = scene_kit::LevelTile(true);
+  menu->SUnlocked = scene_kit::LevelTile(false);
   RegisterRecordEffect();
 
   Canvas* canvas = UiFactory::CreateCanvas("MenuCanvas", 0);

@@ -36,6 +36,11 @@ void FitBetween(qf::RectTransform* title, qf::RectTransform* left, qf::RectTrans
 qf::RectTransform* CreateCoinCounter(qf::Transform* parent);
 // The game's title lettering.
 qf::RectTransform* CreateLogo(qf::Transform* parent, float scale);
+// The level list's tiles, open and locked (drawn once per run).
+qf::SpritePtr LevelTile(bool locked);
+// Draws the menu's pictures (tiles, daily reward, settings) on the interface's worker thread, so
+// the menu's build frame finds them finished.
+void MakeMenuPicturesInBackground();
 // Vertical gradient picture (top colour to bottom colour).
 qf::SpritePtr GradientSprite(qf::Color top, qf::Color bottom);
 // Table text at index, for texts built before the table is reachable through the camera.

@@ -8,6 +8,8 @@ namespace game {
 using namespace qf;
 
 void BuildSplashScene() {
+  // The splash waits two seconds: time enough to draw the menu's pictures off the main thread.
+  scene_kit::MakeMenuPicturesInBackground();
   GameObject* cam = scene_kit::CreateSceneCamera(LevelType::Level_Type::Splash, Music_Manager::Scene_Type::None);
   cam->AddComponent<GoToMain>()->Delay = 2.0f;
 

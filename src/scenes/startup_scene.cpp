@@ -13,6 +13,7 @@
 #include "flow/quit_on_escape_or_back.h"
 #include "localization/pre_translated.h"
 #include "localization/translation_manager.h"
+#include "multiplayer/photon_ping_calculator.h"
 #include "playerdata/default_controls.h"
 #include "playerdata/game_services_setup.h"
 #include "scenes/main_menu_scene.h"
@@ -148,6 +149,7 @@ void BuildStartupScene() {
   GameObject* music = GameObject::Create("InstantiateMusic");
   music->AddComponent<InstantiateMusic>();
   CreateSceneLoader();
+  CreateRoomConnection();
 
   // Services that live for the whole run: the update check and the reminder rotation.
   GameObject* services = GameObject::Create("Services");

@@ -348,12 +348,12 @@ void BuildFreeCoins(Transform* root, ShowCoins* counter) {
   b->rectTransform()->Place({1, 0}, {-24, 134}, {240, 76}, {1, 0});
   b->pressedScale = 0.93f;
   if (Text* t = b->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
-  Image* play = UiFactory::CreateImage("Play", b->transform(), UiSprites::Arrow(30, 0.0f), UiTheme::TextLight());
-  play->rectTransform()->Place({0.0f, 0.5f}, {40, 0}, {30, 30});
+  Image* play = UiFactory::CreateImage("Play", b->transform(), UiSprites::Arrow(34, 0.0f), UiTheme::TextLight());
+  play->rectTransform()->Place({0.0f, 0.5f}, {38, 0}, {34, 34});
   play->raycastTarget = false;
   Text* amount = UiFactory::CreateText("Amount", b->transform(), "+" + std::to_string(kFreeCoins), 34, UiTheme::TextLight(),
                                        TextAnchor::MiddleCenter, true);
-  amount->rectTransform()->Stretch(62, 4, 84, 4);
+  amount->rectTransform()->Stretch(70, 4, 80, 4);
   amount->shadow = true;
   amount->raycastTarget = false;
   CoinMark(b->transform(), {1.0f, 0.5f}, {-48, 0}, 44);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/render/texture_gen.h"
+#include "platform/ui/picture_cache.h"
 
 namespace game {
 using namespace qf;
@@ -106,24 +108,33 @@ SpritePtr TabFace(Color top, Color bottom, Color rim) {
 
 }  // namespace
 
-std::vector<SpritePtr> SettingsArt::LanguageFlags() {
+constexpr int kFlagCount = 8;
+
+static SpritePtr DrawFlag(int index) {
   const int w = 96, h = 64;
-  std::vector<TextureGen::Image> flags = {
-      UnionFlag(w, h),
-      TextureGen::FlagStripes(w, h, {Color::Hex(0xAE1C28), Color::White(), Color::Hex(0x21468B)}),
-      SpainFlag(w, h),
-      TextureGen::FlagStripes(w, h, {Color::Hex(0x0055A4), Color::White(), Color::Hex(0xEF4135)}, true),
-      TextureGen::FlagStripes(w, h, {Color::Hex(0x000000), Color::Hex(0xDD0000), Color::Hex(0xFFCE00)}),
-      TextureGen::FlagStripes(w, h, {Color::White(), Color::Hex(0x0039A6), Color::Hex(0xD52B1E)}),
-      TextureGen::FlagStripes(w, h, {Color::Hex(0x009246), Color::White(), Color::Hex(0xCE2B37)}, true),
-      PortugalFlag(w, h),
-  };
+  switch (index) {
+    case 0: return Rounded(UnionFlag(w, h), 8.0f);
+    case 1: return Rounded(TextureGen::FlagStripes(w, h, {Color::Hex(0xAE1C28), Color::White(), Color::Hex(0x21468B)}), 8.0f);
+    case 2: return Rounded(SpainFlag(w, h), 8.0f);
+    case 3:
+      return Rounded(TextureGen::FlagStripes(w, h, {Color::Hex(0x0055A4), Color::White(), Color::Hex(0xEF4135)}, true), 8.0f);
+    case 4: return Rounded(TextureGen::FlagStripes(w, h, {Color::Hex(0x000000), Color::Hex(0xDD0000), Color::Hex(0xFFCE00)}), 8.0f);
+    case 5: return Rounded(TextureGen::FlagStripes(w, h, {Color::White(), Color::Hex(0x0039A6), Color::Hex(0xD52B1E)}), 8.0f);
+    case 6:
+      return Rounded(TextureGen::FlagStripes(w, h, {Color::Hex(0x009246), Color::White(), Color::Hex(0xCE2B37)}, true), 8.0f);
+    default: return Rounded(PortugalFlag(w, h), 8.0f);
+  }
+}
+
+static std::string FlagKey(int index) { return "settings/flag_" + std::to_string(index); }
+
+std::vector<SpritePtr> SettingsArt::LanguageFlags() {
   std::vector<SpritePtr> out;
-  for (const auto& f : flags) out.push_back(Rounded(f, 8.0f));
+  for (int i = 0; i < kFlagCount; ++i) out.push_back(Pictures::Get(FlagKey(i), [i] { return DrawFlag(i); }));
   return out;
 }
 
-SpritePtr SettingsArt::DefaultAvatar() {
+static SpritePtr DrawDefaultAvatar() {
   const int n = 192;
   std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 0);
   const float c = n * 0.5f;
@@ -147,12 +158,23 @@ SpritePtr SettingsArt::DefaultAvatar() {
   return Sprite::FromRGBA(n, n, FlipRows(std::move(px), n, n), {0, 0, 0, 0}, 2.0f);
 }
 
-SpritePtr SettingsArt::TabActive() {
+static SpritePtr DrawTabActive() {
   return TabFace(Color::Hex(0xFFA35C), Color::Hex(0xF0762A), Color::Hex(0xB9531B));
 }
 
-SpritePtr SettingsArt::TabInactive() {
+static SpritePtr DrawTabInactive() {
   return TabFace(Color::Hex(0x34496E), Color::Hex(0x2A3C5C), Color::Hex(0x1D2A42));
+}
+
+SpritePtr SettingsArt::DefaultAvatar() { return Pictures::Get("settings/avatar", DrawDefaultAvatar); }
+SpritePtr SettingsArt::TabActive() { return Pictures::Get("settings/tab_active", DrawTabActive); }
+SpritePtr SettingsArt::TabInactive() { return Pictures::Get("settings/tab_inactive", DrawTabInactive); }
+
+void SettingsArt::MakeInBackground() {
+  std::vector<std::pair<std::string, PictureCache::Maker>> jobs = {
+      {"settings/tab_active", DrawTabActive}, {"settings/tab_inactive", DrawTabInactive}, {"settings/avatar", DrawDefaultAvatar}};
+  for (int i = 0; i < kFlagCount; ++i) jobs.push_back({FlagKey(i), [i] { return DrawFlag(i); }});
+  Pictures::MakeInBackground(std::move(jobs));
 }
 
 }  // namespace game

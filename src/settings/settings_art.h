@@ -1,5 +1,6 @@
 // Generated pictures of the settings screen: the eight language flags, the signed-out player
-// picture and the active / inactive tab faces. Made once per call; the builder keeps them.
+// picture and the active / inactive tab faces. Each is drawn once per run and shared (see
+// PictureCache); MakeInBackground draws them all on the interface's worker.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,7 @@ qf::SpritePtr DefaultAvatar();
 // Rounded tab faces with a 9-slice border: a warm orange one and a muted navy one.
 qf::SpritePtr TabActive();
 qf::SpritePtr TabInactive();
+void MakeInBackground();
 }  // namespace SettingsArt
 
 }  // namespace game

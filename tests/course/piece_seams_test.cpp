@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <unistd.h>
 
+#include "tests/course/piece_level.h"
 #include "course/course_file.h"
 #include "course/course_units.h"
 #include "course/enable_track.h"
 #include "course/piece_catalog.h"
-#include "platform/core/application.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -24,33 +20,8 @@ using namespace game;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// Start block, a straight, the piece, a straight and the cup (an end piece closes the course
-// itself), each placed on the anchor of the one before.
-CourseData CourseAround(const PieceInfo& piece) {
-  CourseData c;
-  c.name = "Track_1";
-  c.details = {5, 60};
-  std::vector<std::string> chain = {Pieces::Start, Pieces::Straight, piece.name};
-  if (piece.role == PieceRole::Middle) chain.insert(chain.end(), {Pieces::Straight, Pieces::EndHole});
-  if (piece.role == PieceRole::Start) chain = {Pieces::Start, Pieces::Straight, Pieces::EndHole};
-  qf::Vector3 pos(0.0f);
-  float yaw = 0.0f;
-  for (const std::string& name : chain) {
-    const PieceInfo* info = FindPiece(name);
-    CoursePiece p;
-    p.templateName = p.name = name;
-    p.position = pos;
-    p.rotation = {0, yaw, 0};
-    c.pieces.push_back(p);
-    c.path.push_back(pos + qf::Vector3(0, 2, 0));
-    pos += qf::Quat::Euler(0, yaw, 0) * info->exitPosition;
-    yaw = std::fmod(yaw + info->exitYaw + 360.0f, 360.0f);
-  }
-  c.fallHeight = -6.0f;
-  return c;
-}
+using game::testing::CourseAround;
+using game::testing::PieceLevel;
 
 // Height of the ball's bottom above the surface under it: the distance to the course along the
 // surface's normal, less the radius.
@@ -84,22 +55,12 @@ const std::set<std::pair<std::string, std::string>> kCurvedSeams = {
     {Pieces::RampGap, "entry"}, {Pieces::EndHoleBank, "entry"}};
 
 TEST(Seams, EveryPieceKindIsEnteredAndLeftWithoutAHop) {
-  fs::path dir = fs::temp_directory_path() / ("qf_piece_seams_" + std::to_string(::getpid()));
-  fs::create_directories(dir / "courses");
-  fs::create_symlink(fs::absolute(qf::Application::assetDir()) / "lang", dir / "lang");
-  setenv("QUILLFEN_ASSET_DIR", dir.c_str(), 1);
   int rolls = 0;
   for (const PieceInfo& info : PieceCatalog()) {
-    CourseData course = CourseAround(info);
-    std::string error;
-    ASSERT_TRUE(WriteCourseFile((dir / "courses" / "Track_1.json").string(), course, &error)) << error;
-    qf::Engine engine;
-    auto* physics = engine.AddSystem<qf::PhysicsWorld>();
-    qf::PlayerPrefs::UseMemoryStore();
-    qf::PlayerPrefs::SetInt("Selected_Level", 1);
-    Enable_Track* et = nullptr;
-    qf::BuildBatch([&] { et = qf::GameObject::Create("Level")->AddComponent<Enable_Track>(); });
-    ASSERT_TRUE(et->Track) << info.name << ": " << et->LoadError;
+    PieceLevel lv(CourseAround(info));
+    ASSERT_TRUE(lv.track->Track) << info.name << ": " << lv.track->LoadError;
+    const CourseData& course = lv.course;
+    qf::PhysicsWorld* physics = lv.physics;
 
     // The seams into and out of the piece under test (index of the piece whose entry it is).
     size_t at = info.role == PieceRole::Start ? 0 : 2;
@@ -119,18 +80,11 @@ TEST(Seams, EveryPieceKindIsEnteredAndLeftWithoutAHop) {
         EXPECT_LT(std::fabs(after - before), 0.001f)
             << info.name << " " << what << " seam, across " << a << ": surface at " << before << " then " << after;
         const bool level = !kCurvedSeams.count({info.name, what});
-        qf::GameObject* go = qf::GameObject::Create("Ball");
-        go->SetTag("Ball_1");
-        go->SetLayer(kBallLayer);
-        go->transform()->SetPosition(seam - roll.dir * 0.6f + qf::Vector3(0, kBallRadius + 0.002f, 0));
-        go->AddComponent<qf::SphereCollider>()->radius = kBallRadius;
-        auto* rb = go->AddComponent<qf::Rigidbody>();
-        rb->collisionDetectionMode = qf::CollisionDetectionMode::Continuous;
-        rb->SetVelocity(roll.dir * 3.0f);
+        qf::Rigidbody* rb = lv.Ball(seam - roll.dir * 0.6f + qf::Vector3(0, kBallRadius + 0.002f, 0), roll.dir * 3.0f);
         float lo = 1e9f, hi = -1e9f, y0 = 0.0f, drift = 0.0f;
         bool first = true;
         for (int step = 0; step < 25; ++step) {
-          engine.RunFrames(1);
+          lv.engine.RunFrames(1);
           float along = qf::Vec3::Dot(rb->position() - seam, roll.dir);
           if (step > 3 && std::fabs(along) < 0.4f) {
             float lift = Lift(physics, rb->position());
@@ -145,13 +99,11 @@ TEST(Seams, EveryPieceKindIsEnteredAndLeftWithoutAHop) {
         if (level) EXPECT_LT(drift, 0.001f) << info.name << " " << what << " seam, across " << a << ": height changed by " << drift;
         EXPECT_LT(std::fabs(lo), 0.01f) << info.name << " " << what << " seam, across " << a << ": the ball is not on the felt";
         ++rolls;
-        qf::Destroy(go);
-        engine.RunFrames(1);
+        qf::Destroy(rb->gameObject());
+        lv.engine.RunFrames(1);
       }
     }
   }
-  unsetenv("QUILLFEN_ASSET_DIR");
-  fs::remove_all(dir);
   EXPECT_GT(rolls, 3 * static_cast<int>(PieceCatalog().size()));
 }
 

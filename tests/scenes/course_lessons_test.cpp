@@ -172,6 +172,49 @@ TEST(ControlTipsAndResults, NoTipOverTheFailureScreen) {
   EXPECT_EQ(Course::ShownTip(), "Tip_Buttons_H") << "the tip due comes at the next rest in play";
 }
 
+// In a time trial the clock stands still while a tip shows, and after it runs again only if it
+// had started before.
+TEST(ControlTipsAndClock, TheClockHoldsWhileATipShows) {
+  // A time trial (bought on the menu in its own test) at level 1, from its first tip.
+  PlayerPrefs::UseMemoryStore();
+  PlayerPrefs::SetInt(kSelectedLevel, 1);
+  PlayerPrefs::SetInt(kGameMode, 1);
+  PlayerPrefs::SetInt(kFirstControls, 1);
+  PlayerPrefs::SetInt(kInputType, 1);
+  Course c;
+  ASSERT_TRUE(c.Opened());
+  ASSERT_EQ(Course::ShownTip(), "Tip_Swipe_H");
+  float full = c.um->T_Remaining;
+  c.engine.RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(c.um->T_Remaining, full) << "no clock under the first tip";
+  c.Tap(GameObject::Find("Tip_Swipe_H")->transform()->Find("OK")->gameObject());
+  ASSERT_EQ(Course::ShownTip(), "Tip_Shoot");
+  c.engine.RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(c.um->T_Remaining, full) << "nor under the strike tip";
+  c.StrikeAndRest();
+  ASSERT_EQ(Course::ShownTip(), "");
+
+  // The buttons mode chosen in the settings; the next strike runs the clock, and at the rest the
+  // new mode's tip holds it.
+  PlayerPrefs::SetInt(kInputType, 0);
+  c.ic->LiveSlider()->SetValue(0.1f);
+  c.ic->On_Shoot_Click();
+  c.engine.RunFrames(2);
+  EXPECT_TRUE(c.um->StartTime) << "a strike in play runs the clock";
+  c.engine.RunSeconds(0.3f);
+  c.engine.RunUntil([&] { return !c.ic->Do_Check; }, 20.0f);
+  c.engine.RunFrames(2);
+  ASSERT_EQ(Course::ShownTip(), "Tip_Buttons_H");
+  EXPECT_FALSE(c.um->StartTime);
+  float held = c.um->T_Remaining;
+  c.engine.RunSeconds(1.0f);
+  EXPECT_FLOAT_EQ(c.um->T_Remaining, held);
+  c.Tap(GameObject::Find("Tip_Buttons_H")->transform()->Find("OK")->gameObject());
+  EXPECT_EQ(Course::ShownTip(), "");
+  c.engine.RunSeconds(1.0f);
+  EXPECT_NEAR(c.um->T_Remaining, held - 1.0f, 0.1f) << "the clock that had started runs on";
+}
+
 // The power-up lesson, on the first opening of the popup from level 4 on.
 struct LessonCase {
   const char* name;

@@ -215,4 +215,46 @@ TEST_F(CourseScreens, SharePreviewLeavesItsButtonsClear) {
   }
 }
 
+// The back key on the two popups that only a button used to close: the share preview is cancelled
+// and the first choice of controls is answered with swipe (what a new player gets anyway); neither
+// press reaches the pause menu or the result panel behind.
+TEST_F(CourseScreens, BackClosesTheSharePreviewAndTheFirstControlsPopup) {
+  auto back = [&] {
+    Input::SimulateKeyDown(KeyCode::Escape);
+    engine.RunFrames(1);
+    Input::SimulateKeyUp(KeyCode::Escape);
+    engine.RunFrames(2);
+  };
+  UI_Manager* um = Open(kEnglish);
+  ASSERT_NE(um, nullptr);
+
+  // The first-controls popup: no path of the game opens it any more (a first level picks swipe at
+  // the end of its opening flight), so the test shows it as the popup's buttons expect it.
+  PlayerPrefs::SetInt(kFirstControls, 0);
+  um->PopupFirstControls->SetActive(true);
+  engine.RunFrames(1);
+  back();
+  EXPECT_FALSE(um->PopupFirstControls->activeSelf());
+  EXPECT_FALSE(um->Panel_Pause->activeSelf()) << "the popup took the press";
+  EXPECT_EQ(PlayerPrefs::GetInt(kFirstControls, 0), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt(kInputType, -1), kInputTypeSwipe);
+
+  // The share preview over the result panel, opened by the share button's capture (with no GL
+  // nothing is captured, so the empty card is shown as the capture would show it).
+  um->IC->IsCompleted = true;
+  um->Open_Panel_Level_Completed(0, true);
+  engine.RunSeconds(2.8f);
+  ASSERT_TRUE(um->Panel_Level_Completed->activeSelf());
+  um->CaptureScreenshot();
+  engine.RunSeconds(0.3f);
+  GameObject* preview = GameObject::Find("Canvas_Screens")->transform()->Find("SharePreview")->gameObject();
+  if (!render) preview->SetActive(true);
+  engine.RunFrames(1);
+  ASSERT_TRUE(preview->activeSelf());
+  back();
+  EXPECT_FALSE(preview->activeSelf());
+  EXPECT_TRUE(um->Panel_Level_Completed->activeSelf()) << "the result panel stays";
+  EXPECT_EQ(SceneManager::GetActiveScene().buildIndex, kCourseSceneIndex);
+}
+
 }  // namespace

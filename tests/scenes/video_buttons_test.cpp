@@ -139,6 +139,35 @@ TEST_F(VideoButtons, TimeTrialExtraTimeRestartsTheClock) {
   EXPECT_NEAR(um->T_Remaining, left + 44.0f, 0.1f) << "and counts down";
 }
 
+// A video shown on one level whose reward arrives after the next level has loaded (same kind of
+// button there, a new service): the new level gets nothing.
+TEST_F(VideoButtons, AGrantForALevelThatIsGoneTouchesNothing) {
+  for (const char* k : {kInstructionsShoot, kInstructionsSwipeH, kInstructionsSwipeV, kInstructionsButtonsH, kInstructionsButtonsV})
+    PlayerPrefs::SetInt(k, 1);  // not about the tips
+  PlayerPrefs::SetInt(kFirstControls, 1);
+  Open(kCourseSceneIndex);
+  net->AnswerLoad(true);
+  engine.RunFrames(2);
+  ASSERT_TRUE(Ad_Rewarded::VideoReady());
+  Ad_Rewarded::instance->Show_AdMobRewardedVideo_Overall("Shots");
+  auto old = net->Last();
+  ASSERT_TRUE(old->shown);
+
+  Open(kCourseSceneIndex);  // the level is left for the next one while the video plays
+  net->AnswerLoad(true);
+  engine.RunFrames(2);
+  UI_Manager* um = GameObject::FindWithTag("Cam_UI")->GetComponent<UI_Manager>();
+  // The new level's offer is up (as at two shots left), so a stray reward would find its button.
+  um->IC->ExtraShotsPrompt->SetActive(true);
+  engine.RunFrames(1);
+  int shots = um->Shots_Left;
+  old->events.earned();
+  old->events.closed();
+  engine.RunFrames(2);
+  EXPECT_EQ(um->Shots_Left, shots) << "the old level's reward does not land on the new one";
+  EXPECT_TRUE(Ad_Rewarded::VideoReady()) << "and the new level's video is untouched";
+}
+
 TEST_F(VideoButtons, NoExtraTimeButtonInFixedShots) {
   for (const char* k : {kInstructionsShoot, kInstructionsSwipeH, kInstructionsSwipeV, kInstructionsButtonsH, kInstructionsButtonsV})
     PlayerPrefs::SetInt(k, 1);  // not about the tips

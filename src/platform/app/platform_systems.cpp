@@ -29,6 +29,12 @@ bool InstallPlatformSystems(Engine& engine, const SystemsConfig& config, std::st
   input->AddRawEventListener([render](const SDL_Event& e) { render->HandleEvent(e); });
   UiSystem* ui = engine.AddSystem<UiSystem>();
   render->SetInterfacePass([ui] { ui->Draw(); });
+  // Runs that draw every frame rasterise the letters off the main thread before the first texts
+  // appear; headless runs draw too rarely to need it.
+  if (!config.headless || config.drawEvery > 0) {
+    ui->fonts().PrebakeInBackground();
+    ui->PrepareGraphics();
+  }
 #ifdef QF_HAVE_PHYSICS
   engine.AddSystem<PhysicsWorld>();
 #endif

@@ -16,7 +16,13 @@ struct Font::Impl {
   stbtt_fontinfo info;
 };
 
-Font::~Font() = default;
+Font::~Font() {
+  {
+    std::lock_guard<std::mutex> lock(prebakeMutex_);
+    stopPrebake_ = true;
+  }
+  if (prebaker_.joinable()) prebaker_.join();
+}
 
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string* error, std::shared_ptr<GlyphAtlas> atlas) {
   std::ifstream in(path, std::ios::binary);
@@ -116,29 +122,87 @@ bool Font::Pack(int w, int h, const uint8_t* coverage, Rect* uv) {
   return true;
 }
 
+// Reads only the face (shared read-only with the prebake worker); the caller frees the field.
+unsigned char* Font::Rasterise(uint32_t cp, int* w, int* h, int* xoff, int* yoff) const {
+  int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+  if (index == 0 && cp != 0xFFFD && cp >= 0x20) index = stbtt_FindGlyphIndex(&impl_->info, 0xFFFD);
+  const float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakeSize);
+  return stbtt_GetGlyphSDF(&impl_->info, scale, index, kPadding, 128, 128.0f / kPadding, w, h, xoff, yoff);
+}
+
+void Font::PrebakeInBackground(std::vector<uint32_t> codepoints) {
+  if (prebaker_.joinable()) return;
+  prebakeRunning_ = true;
+  prebaker_ = std::thread([this, list = std::move(codepoints)] {
+    for (uint32_t cp : list) {
+      {
+        std::lock_guard<std::mutex> lock(prebakeMutex_);
+        if (stopPrebake_) break;
+      }
+      Field f;
+      unsigned char* sdf = Rasterise(cp, &f.w, &f.h, &f.xoff, &f.yoff);
+      if (sdf) f.pixels.assign(sdf, sdf + static_cast<size_t>(f.w) * f.h);
+      stbtt_FreeSDF(sdf, nullptr);
+      std::lock_guard<std::mutex> lock(prebakeMutex_);
+      prebaked_.emplace(cp, std::move(f));
+    }
+    prebakeRunning_ = false;
+  });
+}
+
+std::vector<uint32_t> Font::CommonCodepoints() {
+  // The most frequent letters first: the first screens' texts are ready soonest.
+  const std::string ascii =
+      "etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ0123456789.,:!?'-()%/+&\"#$*;<=>@[\\]^_`{|}~";
+  std::vector<uint32_t> out(ascii.begin(), ascii.end());
+  for (uint32_t c = 0xC0; c <= 0xFF; ++c) out.push_back(c);  // accented Latin letters
+  for (uint32_t c : {0xA1u, 0xBFu, 0xAAu, 0xBAu, 0x152u, 0x153u}) out.push_back(c);
+  for (uint32_t c = 0x410; c < 0x450; ++c) out.push_back(c);  // Cyrillic А … я
+  out.push_back(0x401);                                        // Ё
+  out.push_back(0x451);                                        // ё
+  return out;
+}
+
 const Font::BakedGlyph& Font::Bake(uint32_t cp) {
   auto it = baked_.find(cp);
   if (it != baked_.end()) return it->second;
   BakedGlyph g;
   UiTexture* tex = atlas();
   int w = 0, h = 0, xoff = 0, yoff = 0;
-  float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, kBakeSize);
-  unsigned char* sdf = atlas_->full ? nullptr
-                             : stbtt_GetGlyphSDF(&impl_->info, scale, Info(cp).index, kPadding, 128,
-                                                 128.0f / kPadding, &w, &h, &xoff, &yoff);
-  if (sdf) {
+  Field ready;
+  bool prebaked = false;
+  if (prebaker_.joinable()) {
+    std::lock_guard<std::mutex> lock(prebakeMutex_);
+    if (auto p = prebaked_.find(cp); p != prebaked_.end()) {
+      ready = std::move(p->second);
+      prebaked_.erase(p);
+      prebaked = true;
+    }
+  }
+  unsigned char* sdf = nullptr;
+  const unsigned char* field = nullptr;
+  if (prebaked) {
+    w = ready.w;
+    h = ready.h;
+    xoff = ready.xoff;
+    yoff = ready.yoff;
+    if (!ready.pixels.empty()) field = ready.pixels.data();
+  } else if (!atlas_->full) {
+    field = sdf = Rasterise(cp, &w, &h, &xoff, &yoff);
+  }
+  if (field && !atlas_->full) {
     int x = 0, y = 0;
     if (atlas_->Allocate(w, h, &x, &y)) {
       for (int row = 0; row < h; ++row)
-        std::copy(sdf + row * w, sdf + row * w + w, tex->pixels.begin() + (static_cast<size_t>(y + row) * kAtlasSize + x));
+        std::copy(field + row * w, field + row * w + w, tex->pixels.begin() + (static_cast<size_t>(y + row) * kAtlasSize + x));
       g = {x, y, w, h, static_cast<float>(xoff), static_cast<float>(yoff)};
       tex->MarkRowsDirty(y, y + h - 1);
     } else {
       atlas_->full = true;
       Debug::LogError("font atlas is full; further new characters are not drawn");
     }
-    stbtt_FreeSDF(sdf, nullptr);
   }
+  stbtt_FreeSDF(sdf, nullptr);
   return baked_.emplace(cp, g).first->second;
 }
 
@@ -164,6 +228,11 @@ Font* FontLibrary::Get(bool bold) {
   }
   if (!fonts_[i] && bold) return Get(false);
   return fonts_[i].get();
+}
+
+void FontLibrary::PrebakeInBackground() {
+  for (bool bold : {false, true})
+    if (Font* f = Get(bold)) f->PrebakeInBackground(Font::CommonCodepoints());
 }
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {

@@ -3,12 +3,17 @@
 // first use as signed-distance fields into the face's atlas (one channel, 2048x2048), so one
 // bitmap serves every font size, outline and shadow. Every glyph of the face can be drawn
 // (all of Latin and Cyrillic in DejaVu Sans); a character the face lacks draws as U+FFFD.
+// PrebakeInBackground rasterises a list of glyphs on a worker thread; Bake then only copies a
+// finished one into the atlas, so the first frames that show text do not rasterise it.
 // FontLibrary holds the regular and bold DejaVu Sans faces an interface uses, loaded on demand.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +57,13 @@ class Font {
 
   // Rasterises on first use; a glyph with no outline (space) has w == h == 0.
   const BakedGlyph& Bake(uint32_t codepoint);
+  // Rasterises these glyphs on a worker thread, in order (the destructor stops it).
+  void PrebakeInBackground(std::vector<uint32_t> codepoints);
+  // Whether the worker is still rasterising.
+  bool prebaking() const { return prebakeRunning_; }
+  // The letters of the game's languages: ASCII, the Latin accents of its European languages, and
+  // Russian's Cyrillic.
+  static std::vector<uint32_t> CommonCodepoints();
   // Distance-field value change per bake pixel (0..1 scale).
   static float DistancePerPixel() { return 128.0f / kPadding / 255.0f; }
 
@@ -84,6 +96,18 @@ class Font {
   std::unordered_map<uint64_t, float> kern_;
   std::unordered_map<uint32_t, BakedGlyph> baked_;
   std::shared_ptr<GlyphAtlas> atlas_;
+
+  // Distance fields made by the prebake worker, waiting to be packed.
+  struct Field {
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    std::vector<uint8_t> pixels;
+  };
+  unsigned char* Rasterise(uint32_t codepoint, int* w, int* h, int* xoff, int* yoff) const;
+  std::mutex prebakeMutex_;
+  std::unordered_map<uint32_t, Field> prebaked_;
+  bool stopPrebake_ = false;
+  std::atomic<bool> prebakeRunning_{false};
+  std::thread prebaker_;
 };
 
 class FontLibrary {
@@ -92,6 +116,8 @@ class FontLibrary {
   FontLibrary(std::string regularPath, std::string boldPath);
   // Null when the face cannot be loaded (logged once).
   Font* Get(bool bold);
+  // Loads both faces and prebakes the common letters of each (see Font::PrebakeInBackground).
+  void PrebakeInBackground();
 
  private:
   std::string paths_[2];

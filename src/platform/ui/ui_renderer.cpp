@@ -204,6 +204,8 @@ void UiRenderer::Draw(const UiMesh& mesh, int w, int h) {
   if (!blend) glDisable(GL_BLEND);
 }
 
+void UiRenderer::Finish() { glFinish(); }
+
 void UiRenderer::Release() {
   for (const Owned& o : textures_) {
     glDeleteTextures(1, &o.name);

@@ -23,6 +23,8 @@ class UiRenderer {
 
   bool Init(std::string* error);
   void Draw(const UiMesh& mesh, int screenWidth, int screenHeight);
+  // Waits until the GPU has done everything asked of it (warm-up draws before the first frame).
+  void Finish();
   void Release();
 
  private:

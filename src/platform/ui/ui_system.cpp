@@ -212,21 +212,46 @@ void UiSystem::BuildMesh(UiMesh& mesh) {
   stats_.vertices = static_cast<int>(mesh.vertices().size());
 }
 
+bool UiSystem::EnsureRenderer() {
+  if (renderer_) return true;
+  if (!Application::hasGraphics() || rendererFailed_) return false;
+  renderer_ = std::make_unique<UiRenderer>();
+  std::string error;
+  if (!renderer_->Init(&error)) {
+    Debug::LogError("interface drawing is off: " + error);
+    renderer_.reset();
+    rendererFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
 void UiSystem::Draw() {
   Layout();
   BuildMesh(mesh_);
-  if (!Application::hasGraphics() || rendererFailed_ || mesh_.commands().empty()) return;
-  if (!renderer_) {
-    renderer_ = std::make_unique<UiRenderer>();
-    std::string error;
-    if (!renderer_->Init(&error)) {
-      Debug::LogError("interface drawing is off: " + error);
-      renderer_.reset();
-      rendererFailed_ = true;
-      return;
-    }
-  }
+  if (mesh_.commands().empty() || !EnsureRenderer()) return;
   renderer_->Draw(mesh_, Screen::width(), Screen::height());
+}
+
+void UiSystem::PrepareGraphics() {
+  if (renderer_ || !EnsureRenderer()) return;
+  Font* font = fonts_.Get(false);
+  if (!font) return;
+  UiTexture rgba;
+  rgba.width = rgba.height = 1;
+  rgba.pixels.assign(4, 255);
+  const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  const Color clear(1, 1, 1, 0);
+  UiMesh warm;
+  warm.SetTexture(font->atlas());
+  warm.AddQuad(corners, font->whiteUv(), clear, 0.5f);  // a letter
+  warm.AddQuad(corners, font->whiteUv(), clear, -2.0f);  // a picture packed into the atlas
+  warm.SetTexture(&rgba);
+  warm.AddQuad(corners, {0, 0, 1, 1}, clear, -1.0f);  // a picture of its own
+  warm.SetClip(true, Rect{0, 0, 1, 1});
+  warm.AddQuad(corners, {0, 0, 1, 1}, clear, -1.0f);  // clipped (a scroll view)
+  renderer_->Draw(warm, Screen::width(), Screen::height());
+  renderer_->Finish();  // the RGBA picture's GL name is freed at the next draw, once rgba is gone
 }
 
 }  // namespace qf

@@ -12,6 +12,7 @@
 #include "platform/core/engine_system.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/font.h"
+#include "platform/ui/picture_cache.h"
 #include "platform/ui/ui_geometry.h"
 #include "platform/ui/ui_mesh.h"
 #include "platform/ui/ui_sprites.h"
@@ -39,6 +40,10 @@ class UiSystem final : public EngineSystem {
   void BuildMesh(UiMesh& mesh);
   // Layout, geometry and (with a GL context) the draw calls of one frame.
   void Draw();
+  // Before the first frame: compiles the interface's shader, puts the font atlas on the GPU and
+  // draws invisible quads of each kind of texture, so that the first frames with text pay for none
+  // of what a GL driver does at first use.
+  void PrepareGraphics();
 
   // Topmost graphic that takes pointers at a screen point, or null. Uses the last layout.
   GameObject* Raycast(Vector2 screen) const;
@@ -59,6 +64,8 @@ class UiSystem final : public EngineSystem {
   FontLibrary& fonts() { return fonts_; }
   // Sprites packed into the regular font's atlas (loaded on first use).
   UiSpriteCache& sprites();
+  // Pictures made by code, shared by the scenes of this engine.
+  PictureCache& pictures() { return pictures_; }
   const UiMesh& mesh() const { return mesh_; }
   void ReleaseGraphics();
 
@@ -92,12 +99,14 @@ class UiSystem final : public EngineSystem {
     bool clipped = false;
     Rect clip;
   };
+  bool EnsureRenderer();
   void Visit(Layer& layer, GameObject* go, const Rect& parentRect, const Affine2& parentToScreen, Inherited state,
              bool isLayerRoot);
 
   EventSystem events_;
   FontLibrary fonts_;
   UiSpriteCache sprites_;
+  PictureCache pictures_;
   bool spritesBound_ = false;
   std::vector<Layer> layers_;
   UiMesh mesh_;

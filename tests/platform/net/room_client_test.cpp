@@ -158,6 +158,35 @@ TEST(RoomClient, RoomFlagsAndLimitsDecideWhoMayJoin) {
   ASSERT_TRUE(PumpUntil(all, [&] { return c.client.InRoom(); })) << "its name is free again";
 }
 
+// A random join is never given a room whose waiting player cannot answer: the joiner's own room
+// (its old connection, which the service has not seen drop yet) or a room whose waiting player has
+// gone quiet.
+TEST(RoomClient, ARandomJoinIsNotGivenARoomWhoseWaitingPlayerCannotAnswer) {
+  auto service = StartService([](net::RoomServiceOptions& o) { o.quietSeconds = 0.5; });
+  TestClient waiting, sameUser, other;
+  ASSERT_TRUE(waiting.ConnectTo(service->port()));
+  waiting.client.CreateRoom({.maxPlayers = 2});
+  ASSERT_TRUE(PumpUntil({&waiting.client}, [&] { return waiting.client.InRoom(); }));
+
+  // The same player on a new connection while the old one still looks alive.
+  ASSERT_TRUE(sameUser.ConnectTo(service->port(), kApp, waiting.client.UserId()));
+  sameUser.client.JoinRandomRoom();
+  ASSERT_TRUE(PumpUntil({&waiting.client, &sameUser.client}, [&] { return sameUser.rec.Has("random failed"); }));
+  EXPECT_EQ(sameUser.rec.lastFailure, static_cast<int>(FailureCode::NoRoomFound));
+
+  // The waiting player's client stops running: it goes quiet and its room is not offered.
+  ASSERT_TRUE(other.ConnectTo(service->port()));
+  PumpFor({&other.client}, 1.2);
+  other.client.JoinRandomRoom();
+  ASSERT_TRUE(PumpUntil({&other.client}, [&] { return other.rec.Has("random failed"); }));
+
+  // Running again (it pings every second), it is heard and its room is offered again.
+  PumpFor({&waiting.client, &other.client}, 0.3);
+  other.client.JoinRandomRoom();
+  ASSERT_TRUE(PumpUntil({&waiting.client, &other.client}, [&] { return other.client.InRoom(); }));
+  EXPECT_EQ(other.client.RoomName(), waiting.client.RoomName());
+}
+
 TEST(RoomClient, ADroppedPlayerRejoinsWithItsTokenAndKeepsItsObjects) {
   Pair p;
   int32_t ball = p.b.client.Instantiate("Ball_1_Prefab", {}, {});

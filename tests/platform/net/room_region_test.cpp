@@ -36,6 +36,16 @@ TEST(RegionTable, ReadsTheFileAndFallsBackToTheDefaults) {
   }
 }
 
+// The survey measures the regions, and breaks ties, in the order the file lists them.
+TEST(RegionTable, KeepsTheFileOrder) {
+  TempDir dir;
+  std::ofstream(dir.File("regions.json")) << R"({"us": "a:1", "eu": "b:2", "asia": "c:3", "eu": "d:4"})";
+  std::string error;
+  RegionTable table = RegionTable::Load(dir.File("regions.json"), &error);
+  EXPECT_EQ(table.names(), (std::vector<std::string>{"us", "eu", "asia"}));
+  EXPECT_EQ(table.Find("eu")->host, "d") << "a repeated code keeps its first place and its last address";
+}
+
 TEST(RoomClientRegions, ARegionNotInTheTableIsNeverContacted) {
   TestClient c;
   EXPECT_FALSE(c.client.ConnectToRegion("us", kApp));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/ui/font.h"
 #include "platform/ui/text_layout.h"
 #include "tests/platform/ui/ui_test_util.h"
@@ -180,6 +183,37 @@ TEST_F(TextTest, GlyphsBakeOnceIntoTheAtlasWhenDrawn) {
   t->text = "hello, Привет";  // same characters: nothing new to bake
   ui->BuildMesh(mesh);
   EXPECT_EQ(f->bakedCount(), baked);
+}
+
+// The worker's distance fields must be the very ones the main thread would rasterise: two faces
+// of the same file, one prebaked, one not, end up with identical atlas pixels for the same text.
+TEST(FontFace, PrebakedGlyphsMatchGlyphsRasterisedOnTheSpot) {
+  FontLibrary plain, prebaked;
+  Font* a = plain.Get(true);
+  Font* b = prebaked.Get(true);
+  ASSERT_TRUE(a && b);
+  const std::vector<uint32_t> text = DecodeUtf8("Quillfen Ёж, ça!");
+  b->PrebakeInBackground(text);
+  for (int i = 0; i < 500 && b->prebaking(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(b->prebaking());
+  for (uint32_t cp : text) {
+    const Font::BakedGlyph& ga = a->Bake(cp);
+    const Font::BakedGlyph& gb = b->Bake(cp);
+    EXPECT_EQ(ga.w, gb.w);
+    EXPECT_EQ(ga.h, gb.h);
+    EXPECT_EQ(ga.xoff, gb.xoff);
+    EXPECT_EQ(ga.yoff, gb.yoff);
+  }
+  EXPECT_EQ(a->atlas()->pixels, b->atlas()->pixels);
+  EXPECT_FALSE(Font::CommonCodepoints().empty());
+}
+
+// A face destroyed while its worker is still rasterising stops the worker cleanly.
+TEST(FontFace, DestroyedWhilePrebaking) {
+  for (int i = 0; i < 3; ++i) {
+    FontLibrary lib;
+    lib.PrebakeInBackground();
+  }
 }
 
 }  // namespace

@@ -418,14 +418,6 @@ float InstrumentGain(Instrument i) {
 
 bool IsDrum(Instrument i) { return static_cast<int>(i) >= static_cast<int>(Instrument::Kick); }
 
-// Runs a stateful per-sample process over a loop twice and keeps the second pass, so the
-// process's memory at the start is what the end of the loop left in it.
-template <class F>
-void Looped(size_t frames, F&& f) {
-  for (int pass = 0; pass < 2; ++pass)
-    for (size_t i = 0; i < frames; ++i) f(i, pass == 1);
-}
-
 }  // namespace
 
 const TrackRecipe* FindTrack(std::string_view kind, int index) {
@@ -443,66 +435,170 @@ int TrackCount(std::string_view kind) {
 
 float TrackSeconds(const TrackRecipe& recipe) { return kBars * 4 * 60.0f / recipe.bpm; }
 
+namespace {
+
+// The loop is rendered block by block, so a track needs its finished samples and a few small
+// buffers, not one full-length buffer per bus (a first start renders the tracks while the game
+// runs). Every note draws its noise from a seed of its own, so a note renders the same wherever and
+// however often it is rendered. A note that rings past the loop's end continues over its start; the
+// echo and the reverb are first run over the loop's last seconds, so what they carry into the
+// start is what the end leaves in them.
+constexpr size_t kBlock = 4096;
+// Longest time a note rings after its key is released (release tails, plucked strings).
+constexpr float kMaxRingSeconds = 4.0f;
+// How much of the loop's end primes the echo and the reverb; both have died away long before.
+constexpr float kWarmUpSeconds = 4.0f;
+// Ringing past the end is kept for this long (as the folded tail always was).
+constexpr float kTailSeconds = 4.0f;
+
+struct Placed {
+  size_t event;
+  long at;     // frame the note starts at; negative for the part that rings on over the loop's start
+  long limit;  // the note is heard only below this frame
+};
+
+class BusStream {
+ public:
+  BusStream(const TrackRecipe& recipe, const std::vector<Event>& events) : recipe_(recipe), events_(events) {
+    // A drum machine's hits are alike: a few takes of each drum, cycled through.
+    constexpr int kTakes = 3;
+    int take = 0;
+    for (const Event& e : events) takeOf_.push_back(IsDrum(e.instrument) ? take++ % kTakes : -1);
+  }
+
+  // Mixes the notes of `placed` into bus blocks for frames [from, to), calling
+  // block(offset, frames, buses) for each block in order.
+  template <class F>
+  void Run(std::vector<Placed> placed, long from, long to, F&& block) {
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.at < b.at; });
+    struct Voice {
+      Placed p;
+      const Buffer* drum;  // a shared drum take, or null for the voice's own note
+      Buffer own;
+      float gl, gr;
+      const Buffer& note() const { return drum ? *drum : own; }
+      long end() const { return std::min(p.limit, p.at + static_cast<long>(note().size())); }
+    };
+    std::vector<Voice> active;
+    size_t next = 0;
+    std::array<Buffer, kBusCount> bus;
+    for (Buffer& b : bus) b.assign(kBlock * 2, 0.0f);
+    for (long a = from; a < to; a += static_cast<long>(kBlock)) {
+      const long b = std::min(to, a + static_cast<long>(kBlock));
+      for (; next < placed.size() && placed[next].at < b; ++next) {
+        Voice v{placed[next], nullptr, {}, 0, 0};
+        const Event& e = events_[v.p.event];
+        if (takeOf_[v.p.event] >= 0) {
+          v.drum = &DrumTake(e.instrument, takeOf_[v.p.event]);
+        } else {
+          Rng rng(recipe_.seed * 7919u + 1u + static_cast<uint32_t>(v.p.event) * 2654435761u);
+          v.own = RenderNote(e.instrument, e.midi, static_cast<float>(e.length), e.velocity, rng);
+        }
+        if (v.end() <= a) continue;
+        const float gain = InstrumentGain(e.instrument) * e.velocity;
+        const float angle = (std::clamp(e.pan, -1.0f, 1.0f) + 1.0f) * kPi / 4;
+        v.gl = std::cos(angle) * gain * 1.4142f;
+        v.gr = std::sin(angle) * gain * 1.4142f;
+        active.push_back(std::move(v));
+      }
+      for (Buffer& buf : bus) std::fill(buf.begin(), buf.end(), 0.0f);
+      for (const Voice& v : active) {
+        Buffer& out = bus[events_[v.p.event].bus];
+        const Buffer& note = v.note();
+        const long first = std::max(a, v.p.at), last = std::min(b, v.end());
+        for (long f = first; f < last; ++f) {
+          const float x = note[static_cast<size_t>(f - v.p.at)];
+          out[2 * (f - a)] += x * v.gl;
+          out[2 * (f - a) + 1] += x * v.gr;
+        }
+      }
+      block(a, static_cast<size_t>(b - a), bus);
+      std::erase_if(active, [b](const Voice& v) { return v.end() <= b; });
+    }
+  }
+
+ private:
+  const Buffer& DrumTake(Instrument instrument, int take) {
+    auto key = std::make_pair(instrument, take);
+    auto it = drums_.find(key);
+    if (it == drums_.end()) {
+      Rng rng(recipe_.seed * 104729u + static_cast<uint32_t>(instrument) * 31u + static_cast<uint32_t>(take));
+      it = drums_.emplace(key, RenderNote(instrument, 0.0f, 0.1f, 1.0f, rng)).first;
+    }
+    return it->second;
+  }
+
+  const TrackRecipe& recipe_;
+  const std::vector<Event>& events_;
+  std::vector<int> takeOf_;
+  std::map<std::pair<Instrument, int>, Buffer> drums_;
+};
+
+}  // namespace
+
 Rendered RenderTrack(const TrackRecipe& recipe) {
   const std::vector<Event> events = Composer(recipe).Write();
-  const size_t frames = static_cast<size_t>(Samples(TrackSeconds(recipe)));
-  const size_t tail = static_cast<size_t>(Samples(4.0f));
-  std::vector<Buffer> bus(kBusCount, Buffer((frames + tail) * 2, 0.0f));
-  Rng noteRng(recipe.seed * 7919u + 1);
-  // A drum machine's hits are alike: render a few takes of each drum and cycle through them.
-  constexpr int kTakes = 3;
-  std::map<std::pair<Instrument, int>, Buffer> drumTakes;
-  int take = 0;
-  for (const Event& e : events) {
-    const long at = static_cast<long>(std::lround(e.start * kRate));
-    const float gain = InstrumentGain(e.instrument) * e.velocity;
-    if (IsDrum(e.instrument)) {
-      auto key = std::make_pair(e.instrument, take++ % kTakes);
-      auto it = drumTakes.find(key);
-      if (it == drumTakes.end()) it = drumTakes.emplace(key, RenderNote(e.instrument, 0.0f, 0.1f, 1.0f, noteRng)).first;
-      MixPanned(bus[e.bus], it->second, at, gain, e.pan);
-      continue;
-    }
-    const Buffer note = RenderNote(e.instrument, e.midi, static_cast<float>(e.length), e.velocity, noteRng);
-    MixPanned(bus[e.bus], note, at, gain, e.pan);
+  const long frames = Samples(TrackSeconds(recipe));
+  const long tail = Samples(kTailSeconds);
+  const long warmFrom = std::max(0L, frames - static_cast<long>(Samples(kWarmUpSeconds)));
+  auto startOf = [](const Event& e) { return static_cast<long>(std::lround(e.start * kRate)); };
+  auto ringsPast = [&](const Event& e, long frame) {
+    return startOf(e) + Samples(static_cast<float>(e.length) + kMaxRingSeconds) > frame;
+  };
+
+  // Each note where it starts; the notes still ringing at the loop's end once more, a loop
+  // earlier, heard over the start for as long as the folded tail always lasted; the notes heard
+  // during the warm-up.
+  std::vector<Placed> loop, warm;
+  for (size_t k = 0; k < events.size(); ++k) {
+    const long at = startOf(events[k]);
+    loop.push_back({k, at, frames});
+    if (ringsPast(events[k], frames)) loop.push_back({k, at - frames, tail});
+    if (ringsPast(events[k], warmFrom)) warm.push_back({k, at, frames});
   }
-  for (Buffer& b : bus) FoldTail(b, 2, frames);
 
+  struct BusMix {
+    float gain, reverbSend;
+  };
   const BusMix mix[kBusCount] = {{1.0f, 0.06f}, {1.0f, 0.0f}, {1.0f, 0.3f}, {1.0f, 0.22f}, {1.0f, 0.35f}};
-  Buffer master(frames * 2, 0.0f);
-  Buffer sendL(frames, 0.0f), sendR(frames, 0.0f);
-  for (int b = 0; b < kBusCount; ++b)
-    for (size_t i = 0; i < frames; ++i) {
-      const float l = bus[b][2 * i] * mix[b].gain, r = bus[b][2 * i + 1] * mix[b].gain;
-      master[2 * i] += l;
-      master[2 * i + 1] += r;
-      sendL[i] += l * mix[b].reverbSend;
-      sendR[i] += r * mix[b].reverbSend;
-    }
-
   // Dotted-eighth echo on the lead, a touch later on the right for width.
   const float stepSeconds = 60.0f / recipe.bpm / 4.0f;
   Delay echoL(3 * stepSeconds, 0.32f, 3500.0f), echoR(3 * stepSeconds + 0.012f, 0.32f, 3500.0f);
-  const Buffer& lead = bus[kLead];
-  Looped(frames, [&](size_t i, bool keep) {
-    const float l = echoL.Process(lead[2 * i]), r = echoR.Process(lead[2 * i + 1]);
-    if (!keep) return;
-    master[2 * i] += 0.22f * l;
-    master[2 * i + 1] += 0.22f * r;
-    sendL[i] += 0.1f * l;
-    sendR[i] += 0.1f * r;
-  });
-
   Reverb reverb(recipe.lounge ? 0.62f : 0.5f, 0.45f, 1.0f);
-  Buffer wetL(frames, 0.0f), wetR(frames, 0.0f);
-  reverb.Process(sendL.data(), sendR.data(), wetL.data(), wetR.data(), frames, 1.0f);  // warm-up pass
-  std::fill(wetL.begin(), wetL.end(), 0.0f);
-  std::fill(wetR.begin(), wetR.end(), 0.0f);
-  reverb.Process(sendL.data(), sendR.data(), wetL.data(), wetR.data(), frames, 1.0f);
-  for (size_t i = 0; i < frames; ++i) {
-    master[2 * i] += wetL[i];
-    master[2 * i + 1] += wetR[i];
-  }
+
+  Buffer master(static_cast<size_t>(frames) * 2, 0.0f);
+  std::array<float, kBlock> sendL{}, sendR{}, wetL{}, wetR{};
+  std::array<float, 2 * kBlock> dry{};
+  // One block of the mix: the buses summed, the echo on the lead, the reverb on the sends.
+  auto process = [&](long at, size_t n, const std::array<Buffer, kBusCount>& bus, bool keep) {
+    for (size_t i = 0; i < n; ++i) {
+      float l = 0, r = 0, sl = 0, sr = 0;
+      for (int b = 0; b < kBusCount; ++b) {
+        const float bl = bus[b][2 * i] * mix[b].gain, br = bus[b][2 * i + 1] * mix[b].gain;
+        l += bl;
+        r += br;
+        sl += bl * mix[b].reverbSend;
+        sr += br * mix[b].reverbSend;
+      }
+      const float el = echoL.Process(bus[kLead][2 * i]), er = echoR.Process(bus[kLead][2 * i + 1]);
+      dry[2 * i] = l + 0.22f * el;
+      dry[2 * i + 1] = r + 0.22f * er;
+      sendL[i] = sl + 0.1f * el;
+      sendR[i] = sr + 0.1f * er;
+      wetL[i] = wetR[i] = 0.0f;
+    }
+    reverb.Process(sendL.data(), sendR.data(), wetL.data(), wetR.data(), n, 1.0f);
+    if (!keep) return;
+    float* out = master.data() + 2 * at;
+    for (size_t i = 0; i < n; ++i) {
+      out[2 * i] = dry[2 * i] + wetL[i];
+      out[2 * i + 1] = dry[2 * i + 1] + wetR[i];
+    }
+  };
+
+  BusStream stream(recipe, events);
+  stream.Run(std::move(warm), warmFrom, frames, [&](long at, size_t n, const auto& bus) { process(at, n, bus, false); });
+  stream.Run(std::move(loop), 0, frames, [&](long at, size_t n, const auto& bus) { process(at, n, bus, true); });
 
   RemoveDc(master, 2);
   // Gentle saturation rounds off the drum peaks so the rest of the mix can sit louder.

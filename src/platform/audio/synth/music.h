@@ -1,7 +1,8 @@
 // The music composer: each track is a recipe (style, seed, tempo, key, chord progressions, lead
 // instrument) from which a 16-bar loop is written (chords, bass, drums, an arpeggio and a melody
-// built from a repeated motif) and rendered to stereo. Loops are seamless: notes and echoes that
-// ring past the end are folded onto the start, and the reverb runs over the loop twice.
+// built from a repeated motif) and rendered to stereo, block by block. Loops are seamless: notes
+// that ring past the end continue over the start, and the echo and the reverb start from what the
+// loop's end leaves in them.
 #pragma once
 
 #include <cstdint>

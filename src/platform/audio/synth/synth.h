@@ -19,7 +19,7 @@ struct SynthSound {
 
 class Synth {
  public:
-  static constexpr int kVersion = 1;
+  static constexpr int kVersion = 2;
   static constexpr int kSampleRate = 44100;
 
   static const std::vector<std::string>& EffectNames();

@@ -27,7 +27,8 @@ RegionTable RegionTable::Load(const std::string& path, std::string* error) {
   if (!in) return Defaults();
   std::stringstream text;
   text << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  // ordered_json keeps the regions in the file's order.
+  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) {
     if (error) *error = path + ": not a JSON object of region codes; using the default regions";
     return Defaults();
@@ -45,6 +46,11 @@ RegionTable RegionTable::Load(const std::string& path, std::string* error) {
   }
   if (!skipped.empty() && error) *error = path + ": skipped regions without a host:port: " + skipped;
   return table;
+}
+
+void RegionTable::Set(const std::string& region, const RegionAddress& address) {
+  if (regions_.find(region) == regions_.end()) order_.push_back(region);
+  regions_[region] = address;
 }
 
 std::optional<RegionAddress> RegionTable::Find(const std::string& region) const {

@@ -124,6 +124,7 @@ bool RoomClient::StartConnect(const std::string& host, uint16_t port, double tim
   hostName_ = host;
   port_ = port;
   closeReason_ = CloseReason::None;
+  latencyMs_ = 0;  // a new connection measures its own
   if (!host_) {
     host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
     if (!host_) {
@@ -510,7 +511,7 @@ void RoomClient::HandleEvent(ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
       phase_ = Phase::Greeting;
-      enet_peer_timeout(peer_, 0, 3000, 8000);
+      enet_peer_timeout(peer_, 0, settings_.lostAfterMinMs, settings_.lostAfterMaxMs);
       connectDeadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                             std::chrono::duration<double>(settings_.connectTimeoutSeconds));
       Send(Hello{.appVersion = appVersion_, .userId = userId_});

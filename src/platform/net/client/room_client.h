@@ -98,6 +98,10 @@ struct RoomClientSettings {
   double localProbeSeconds = 0.5;   // how long "local" waits for an answer before starting its own service
   double pingIntervalSeconds = 1.0;
   double sendRate = 10;             // state stream updates per second
+  // A connection that gets no answer for this long is lost (ENet's peer timeout: at least the
+  // minimum, at most the maximum, in milliseconds).
+  uint32_t lostAfterMinMs = 3000;
+  uint32_t lostAfterMaxMs = 8000;
   // Test hook: ENet's raw-datagram intercept on the client's host (return 1 to drop a datagram).
   int (*intercept)(ENetHost* host, ENetEvent* event) = nullptr;
 };
@@ -129,7 +133,9 @@ class RoomClient {
   bool IsConnected() const { return phase_ == Phase::Ready || phase_ == Phase::Joining || phase_ == Phase::InRoom || phase_ == Phase::Leaving; }
   bool InRoom() const { return phase_ == Phase::InRoom; }
   const std::string& UserId() const { return userId_; }
+  // Smoothed round-trip time in milliseconds; 0 until the first answer on this connection.
   int LatencyMs() const { return latencyMs_; }
+  const RegionTable& regions() const { return settings_.regions; }
   net::CloseReason closeReason() const { return closeReason_; }
   // The service's port when this client started one in-process (region "local"), else 0.
   uint16_t inProcessServicePort() const;

@@ -57,6 +57,7 @@ struct Peer {
   int actor = 0;
   double tokens = 0;
   Clock::time_point refilledAt;
+  Clock::time_point heardAt;  // the last message from this peer
 };
 
 struct Member {
@@ -335,10 +336,23 @@ struct RoomService::Impl {
     Send(p, Welcome{.userId = p.userId});
   }
 
+  // A joinable room is offered to a random join unless the joiner is already one of its members (a
+  // phone back after a drop the service has not noticed yet would meet itself) or a player waiting
+  // in it has gone quiet (a dropped phone the service has not timed out yet: clients ping every
+  // second).
+  bool Offerable(const Room& room, const Peer& joiner) const {
+    for (const Member& m : room.members) {
+      if (!joiner.userId.empty() && m.userId == joiner.userId) return false;
+      if (m.peer && Seconds(now - m.peer->heardAt) > options.quietSeconds) return false;
+    }
+    return true;
+  }
+
   void OnJoinRandom(Peer& p) {
     if (p.room) return Fail(p, MessageKind::JoinRandom, FailureCode::AlreadyInRoom, "already in a room");
     auto& set = joinable[p.appVersion];
-    if (!set.empty()) return Enter(p, **set.begin(), false);
+    for (Room* room : set)
+      if (Offerable(*room, p)) return Enter(p, *room, false);
     if (auto entry = directory->FindJoinable(p.appVersion, processId)) return Redirect(p, MessageKind::JoinRandom, *entry);
     Fail(p, MessageKind::JoinRandom, FailureCode::NoRoomFound, "no open room");
   }
@@ -485,6 +499,7 @@ struct RoomService::Impl {
     ++messagesIn;
     bytesIn += size;
     if (p.closing) return;
+    p.heardAt = now;
     if (size > kMaxMessageSize) return Close(p, CloseReason::TooLarge);
     p.tokens = std::min(options.messageBurst, p.tokens + Seconds(now - p.refilledAt) * options.messagesPerSecond);
     p.refilledAt = now;
@@ -525,6 +540,7 @@ struct RoomService::Impl {
     p->enet = enet;
     p->address = AddressText(enet->address);
     p->connectedAt = now;
+    p->heardAt = now;
     p->tokens = options.messageBurst;
     p->refilledAt = now;
     enet->data = p.get();

@@ -37,6 +37,8 @@ struct RoomServiceOptions {
   int maxObjectsPerPlayer = 32;
   double helloTimeoutSeconds = 2.0;
   double rejoinWindowSeconds = 30.0;
+  double quietSeconds = 2.5;       // a room whose waiting player is silent this long (clients ping
+                                   // every second) is not offered to random joins
   double messagesPerSecond = 120;  // sustained, per peer
   double messageBurst = 240;       // messages a peer may send at once
   size_t maxQueuedBytes = 256 * 1024;  // data waiting to be delivered to one peer
