@@ -1,7 +1,8 @@
 // The recipe table. Levels 1..60 are written one by one: each odd level up to 37 brings one new
 // obstacle or device alone on a short course, the even level after it puts it into a longer mix,
 // and 39..60 pair what the player knows. From 61 the wide greens arrive, one kind every other
-// level up to 85, each alone on its level. Otherwise, from 61 on, each level chains a few designed motifs
+// level up to 85, each alone on its level, then the banked curves, the tunnel, the jump over
+// water, the chute and the small end greens up to 95. Otherwise, from 61 on, each level chains a few designed motifs
 // (short set pieces around one or two obstacles): two up to level 130, three after it; the first
 // level of each ten is a breather with one motif fewer, and every 25th level (and the
 // last) is a hard one with a motif more.
@@ -53,11 +54,16 @@ const std::map<std::string, std::vector<std::string>>& Tokens() {
       {"open", {Pieces::GreenOpen}},
       {"fork", {Pieces::Fork}},
       {"shortcut", {Pieces::ForkShortcut}},
+      {"bank", {Pieces::BankLeft, Pieces::BankRight}},
+      {"tunnel", {Pieces::Tunnel}},
+      {"jump", {Pieces::JumpWater}},
+      {"chute", {Pieces::ChuteDrop}},
       {"E", {Pieces::EndHole}},
       {"Eb", {Pieces::EndHoleBank}},
       {"Er", {Pieces::EndHoleRing}},
       {"Eg", {Pieces::EndGreen}},
       {"Eh", {Pieces::EndGreenHump}},
+      {"Ec", {Pieces::EndGreenLeft, Pieces::EndGreenRight}},
   };
   return t;
 }
@@ -138,6 +144,8 @@ const char* const kMotifs[] = {
     "green T",        "jog S jog",       "wturn S",         "gturn boost",  "posts T",        "bumpers S",
     "fork T",         "shortcut S",      "pond T",          "open S",       "T green door",   "jog spin",
     "wturn hang",     "S posts strike",  "bumpers T fan",   "fork plat",    "pond S rbridge", "U open D",
+    "bank S",         "tunnel T",        "S jump",          "chute S",      "bank door bank", "tunnel spin",
+    "U jump",         "chute green",     "bank boost",      "S tunnel hang2", "jump T strike", "chute T bumpers",
 };
 // The wide greens, each alone on its own level first (the level of IntroLevel).
 const char* const kGreenIntros[][2] = {
@@ -145,9 +153,11 @@ const char* const kGreenIntros[][2] = {
     {"wturn", "S? wturn S/T? E"},       {"gturn", "S? T? gturn S? E"},   {"posts", "S? T? posts S/T? E"},
     {"bumpers", "S? T? bumpers S? E"},  {"fork", "S? T? fork S/T? E"},   {"shortcut", "S? T? shortcut S? E"},
     {"pond", "S? T? pond S/T? E"},      {"open", "S? T? open S? E"},     {"Eh", "S? T S? Eh"},
+    {"bank", "S? bank S/T? E"},         {"tunnel", "S? T? tunnel S? E"}, {"jump", "S? T? jump S? E"},
+    {"chute", "S? T? chute S? E"},      {"Ec", "S? T S? Ec"},
 };
 constexpr int kMotifCount = static_cast<int>(sizeof kMotifs / sizeof kMotifs[0]);
-const char* const kEnds[] = {"E", "Eb", "Er", "Eg", "E", "Eh"};
+const char* const kEnds[] = {"E", "Eb", "Er", "Eg", "Ec", "Eh"};
 
 // Six races of two: the same obstacles for both players, nothing that sends one ball back a long
 // way on an unlucky bounce (no narrow bridge, jump or glass), coins on the main line.
@@ -163,18 +173,16 @@ const char* const kMultiplayer[] = {
 // Shots added after watching the course bot play (docs/course_report.md): where it needed every
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
-    {57, 1}, {59, 2}, {63, 1}, {68, 1}, {72, 1}, {74, 1}, {77, 3}, {80, 3}, {92, 1}, {94, 3}, {114, 1},
-    {119, 1}, {120, 1}, {121, 1}, {122, 1}, {128, 4}, {138, 1}, {139, 1}, {140, 1}, {146, 1}, {148, 1},
-    {153, 1}, {158, 3}, {159, 4}, {163, 1}, {177, 1}, {178, 3}, {181, 1}, {187, 1}, {188, 4}, {194, 1},
+    {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {138, 1}, {182, 1}, {196, 1}, {199, 1},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
 // Levels whose first layouts played badly (the bot wandered between obstacles for a dozen shots)
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {
-    {92, 1000}, {103, 200}, {107, 200}, {116, 1000}, {122, 200}, {124, 100}, {127, 400}, {132, 200},
-    {142, 200}, {151, 200}, {159, 600}, {164, 400}, {169, 400}, {175, 400}, {180, 200}, {190, 200},
-    {194, 200}, {200, 400}, {204, 200},
+    {66, 200}, {68, 200}, {80, 200}, {82, 200}, {103, 200}, {115, 200}, {133, 200}, {139, 200}, {142, 200},
+    {145, 200}, {146, 200}, {147, 200}, {148, 200}, {152, 200}, {154, 200}, {156, 200}, {175, 200},
+    {195, 200}, {202, 200},
 };
 
 // Whether every piece a recipe names has been met by level n.
