@@ -173,8 +173,8 @@ const char* const kMultiplayer[] = {
 // Shots added after watching the course bot play (docs/course_report.md): where it needed every
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
-    {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {82, 1}, {115, 1}, {138, 1}, {139, 1}, {142, 3},
-    {182, 1}, {195, 3}, {196, 1}, {199, 2},
+    {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {138, 1}, {139, 1},
+    {142, 6}, {182, 1}, {195, 6}, {196, 1}, {199, 2}, {202, 3},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
