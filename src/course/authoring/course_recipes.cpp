@@ -134,16 +134,18 @@ const char* const kFirstSixty[] = {
 
 // Set pieces the later levels chain together. A rotor always gets a straight run-up and stands
 // alone: coming off a bend or another obstacle, a ball that stops off-centre in front of the
-// windmill has no line into its tunnel and must first be played back.
+// windmill has no line into its tunnel and must first be played back. Likewise a lane leaves a
+// green of posts or a fork straight: a ball that stops in the green's far corner has no line
+// round the bend, and one that leaves the island's way at an angle meets the platforms side-on.
 const char* const kMotifs[] = {
     "T boost S",      "S hang T",        "door S door",     "T spin S",     "U narrow D",     "strike S strike",
     "S rotor T",      "portal T",        "hang2 S hang2",   "T plat S",     "fan T",          "bridge T",
     "rbridge S",      "U gap",           "glass T",         "boost U U",    "spin H spin",    "T door S hang",
     "narrow T narrow", "portal spin",    "plat S bridge",   "H H T",        "D D T",          "fan strike",
     "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T glass plat",   "S rotor S fan T",
-    "green T",        "jog S jog",       "wturn S",         "gturn boost",  "posts T",        "bumpers S",
+    "green T",        "jog S jog",       "wturn S",         "gturn boost",  "posts S",        "bumpers S",
     "fork T",         "shortcut S",      "pond T",          "open S",       "T green door",   "jog spin",
-    "wturn hang",     "S posts strike",  "bumpers T fan",   "fork plat",    "pond S rbridge", "U open D",
+    "wturn hang",     "S posts strike",  "bumpers T fan",   "fork S plat",  "pond S rbridge", "U open D",
     "bank S",         "tunnel T",        "S jump",          "chute S",      "bank door bank", "tunnel spin",
     "U jump",         "chute green",     "bank boost",      "S tunnel hang2", "jump T strike", "chute T bumpers",
 };
@@ -174,7 +176,7 @@ const char* const kMultiplayer[] = {
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
     {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {138, 1}, {139, 1},
-    {142, 3}, {182, 1}, {195, 1}, {196, 1}, {199, 2}, {202, 3},
+    {182, 1}, {195, 4}, {196, 1}, {199, 2},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
@@ -182,8 +184,8 @@ const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {
     {66, 200}, {68, 400}, {80, 400}, {82, 200}, {84, 200}, {103, 200}, {115, 400}, {120, 400}, {133, 400},
-    {139, 200}, {142, 2000}, {145, 600}, {146, 400}, {147, 200}, {148, 200}, {152, 200}, {154, 400},
-    {156, 200}, {175, 200}, {193, 400}, {195, 1000}, {202, 2000},
+    {139, 200}, {142, 200}, {145, 600}, {146, 400}, {147, 200}, {148, 200}, {149, 200}, {152, 200},
+    {154, 400}, {156, 200}, {175, 200}, {193, 400}, {195, 1000}, {202, 200},
 };
 
 // Whether every piece a recipe names has been met by level n.
