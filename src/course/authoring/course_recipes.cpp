@@ -176,7 +176,7 @@ const char* const kMultiplayer[] = {
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
     {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {138, 1}, {139, 1},
-    {142, 6}, {182, 1}, {196, 1}, {199, 2}, {202, 6},
+    {142, 9}, {182, 1}, {196, 1}, {199, 2}, {202, 9},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
