@@ -176,7 +176,7 @@ const char* const kMultiplayer[] = {
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
     {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {138, 1}, {139, 1},
-    {142, 9}, {182, 1}, {196, 1}, {199, 2}, {202, 9},
+    {142, 1}, {182, 1}, {196, 1}, {199, 2},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
@@ -184,8 +184,8 @@ const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {
     {66, 200}, {68, 400}, {80, 400}, {82, 200}, {84, 200}, {103, 200}, {115, 400}, {120, 400}, {133, 400},
-    {139, 200}, {142, 4000}, {145, 600}, {146, 400}, {147, 200}, {148, 200}, {149, 200}, {152, 200},
-    {154, 400}, {156, 200}, {175, 200}, {193, 400}, {195, 3000}, {202, 600},
+    {139, 200}, {145, 600}, {146, 400}, {147, 200}, {148, 200}, {149, 200}, {152, 200}, {154, 400},
+    {156, 200}, {175, 200}, {193, 400}, {195, 3000},
 };
 
 // Whether every piece a recipe names has been met by level n.
@@ -204,8 +204,19 @@ bool Known(const std::string& steps, int n) {
   return true;
 }
 
+// Levels whose composed course the bot could not get round however many shots it had (a ball
+// parked in a green's corner before a bend): laid out by hand instead.
+const std::map<int, const char*> kRedesigned = {
+    {142, "S green S door T bank S boost Eg"},
+    {202, "T jog S spin U jump S rbridge T Eb"},
+};
+
 CourseRecipe Compose(int n) {
   CourseRecipe r;
+  if (auto it = kRedesigned.find(n); it != kRedesigned.end()) {
+    r.steps = it->second;
+    return r;
+  }
   int motifs = n <= 130 ? 2 : 3;
   if (n % 25 == 0 || n == kShippedLevels) {
     r.hard = true;
