@@ -84,6 +84,11 @@ int IntroLevel(const std::string& t) {
       {69, Pieces::GreenTurnLeft}, {69, Pieces::GreenTurnRight}, {71, Pieces::GreenPosts},
       {73, Pieces::GreenBumpers}, {77, Pieces::Fork},          {79, Pieces::ForkShortcut},
       {81, Pieces::GreenPond},    {83, Pieces::GreenOpen},     {85, Pieces::EndGreenHump},
+      // Then the lanes with a trick: banked curves, a tunnel, a jump over water, a drop down a
+      // chute, and the small end greens with the cup round the corner.
+      {87, Pieces::BankLeft},     {87, Pieces::BankRight},     {89, Pieces::Tunnel},
+      {91, Pieces::JumpWater},    {93, Pieces::ChuteDrop},     {95, Pieces::EndGreenLeft},
+      {95, Pieces::EndGreenRight},
   };
   for (const Intro& in : kPlain)
     if (t == in.piece) return in.level;

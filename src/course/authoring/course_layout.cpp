@@ -39,6 +39,9 @@ char Ground(const std::string& t) {
   if (t == Pieces::Dip) return 'p';
   if (t == Pieces::RampGap) return 'j';
   if (t == Pieces::NarrowBridge) return 'n';
+  if (t == Pieces::JumpWater) return 'w';
+  if (t == Pieces::Tunnel) return 't';
+  if (t == Pieces::ChuteDrop) return 'c';
   return 'f';
 }
 

@@ -24,7 +24,7 @@ struct PlannedPiece {
 bool LayOutRecipe(const std::string& steps, int level, uint64_t seed, std::vector<PlannedPiece>* out, std::string* error);
 
 // The ground of a course: the tiles in order with their height and what the felt does there
-// (flat, slope, bump, dip, jump, narrow). What stands on the felt does not change the shape.
+// (flat, slope, bump, dip, ramp jump, narrow, water jump, tunnel, chute). What stands on the felt does not change the shape.
 std::string ShapeKey(const std::vector<PlannedPiece>& pieces);
 
 // The shipped layout of a level or multiplayer course and the seed that made it. Single-player

@@ -8,8 +8,10 @@
 //   boost hang hang2 door spin narrow strike rotor portal plat fan bridge rbridge gap glass
 //   green (3x3)  jog (2x2, one tile aside)  wturn (3x3 turning)  gturn (2x2 turning)
 //   posts bumpers pond open fork shortcut (3x3 greens with something inside)
+//   bank (banked curve)  tunnel  jump (over water)  chute (a drop to a lower level)
 //   F any obstacle or device the player has met by this level
 //   E cup   Eb banked cup   Er ringed cup   Eg wide green cup   Eh green with a hump before the cup
+//   Ec small green with the cup round the corner
 //   (the last token: the end piece)
 // "a/b" draws one of the alternatives; a trailing "?" makes a token optional.
 #pragma once
