@@ -1,5 +1,7 @@
 // Ball_Follow: on the aim pivot (tag "Ball_Follow"). Keeps the pivot on the ball, suddenly, at a
-// bounded speed or by blending; the camera hangs on the pivot, and Input_Control turns it.
+// bounded speed or by blending; the camera hangs on the pivot, and Input_Control turns it. When the
+// level opens, the pivot settles 10 degrees up, or lower if that would show the ball over a wall
+// the camera stands behind (the tee's back wall).
 #pragma once
 
 #include "platform/core/core.h"
@@ -17,6 +19,13 @@ class Ball_Follow : public qf::Component {
   void Start() override;
   void Update() override;
   void SetDownNow();
+
+  // The steepest pitch the opening view may take to clear a wall behind the ball (degrees).
+  static constexpr float kMaxClearingPitch = 10.0f;
+
+ private:
+  void ClearTheView();
+  bool ViewIsClear(const qf::Vector3& camera) const;
 };
 
 }  // namespace game

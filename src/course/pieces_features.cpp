@@ -122,7 +122,8 @@ qf::GameObject* ChuteDrop(const PieceInfo& info) {
   LaneStyle chute;
   chute.railHeight = side;
   chute.rails = Look::Wood;
-  AddLane(rt, StraightLane(a, b, 26, h), chute, "_Chute");
+  // Fine strips, so a fast ball does not lift off the ridges where the chute tips over.
+  AddLane(rt, StraightLane(a, b, 64, h), chute, "_Chute");
   AddLane(rt, StraightLane(b, len, 6, h), {}, "_Bottom");
   // The cover keeps a fast ball in the chute; it is glass, so the ball stays in sight.
   qf::MeshData cover;

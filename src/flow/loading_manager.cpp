@@ -1,6 +1,8 @@
 #include "flow/loading_manager.h"
 
 #include "camera/check_cam_path.h"
+#include "flow/count_down.h"
+#include "gameplay/start_game.h"
 #include "localization/dynamic_translation.h"
 #include "multiplayer/photon_multiplayer_manager.h"
 #include "platform/prefs/player_prefs.h"
@@ -155,9 +157,22 @@ void Loading_Manager::HideBlackScreen() {
   if (Black_Screen) Black_Screen->SetActive(false);
   if (Loading_Screen) Loading_Screen->SetActive(false);
   Check_Cam_Path* path = Engine::Current().FindObjectOfType<Check_Cam_Path>();
-  // The two-phone branch (aligning ball skins and starting the countdown) arrives with the
-  // match layer; a single-player course opens straight through its camera path.
+  if (PlayerPrefs::GetInt(kGameType, 0) == 1) {
+    // Both phones are in: each dresses its ball on the other phone and the countdown starts.
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+      if (auto* sg = cam->GetComponent<Start_Game>()) sg->SyncSkinsAmongPlayers();
+    if (CountDown* cd = path ? path->GetComponent<CountDown>() : nullptr) cd->StartCountDown();
+  }
   if (path) path->Enable_Walkthrough();
+}
+
+void Loading_Manager::AbandonMatchLoad() {
+  if (!isMyLevelLoaded) return;
+  isMyLevelLoaded = false;
+  isOpponentLevelLoaded = false;
+  if (WaitingMessage) WaitingMessage->SetActive(false);
+  if (Black_Screen) Black_Screen->SetActive(false);
+  if (Loading_Screen) Loading_Screen->SetActive(false);
 }
 
 bool Loading_Manager::IsMatch() const { return PlayerPrefs::GetInt(kGameType, 0) == 1 && PMM != nullptr; }

@@ -51,6 +51,10 @@ class Loading_Manager : public qf::Component {
   void ShowTipNow();
   void OnOpponentLevelLoaded();
   void HideBlackScreen();
+  // The match load will not finish (the opponent is gone): stop waiting and uncover the scene.
+  void AbandonMatchLoad();
+  // This phone's match scene has loaded and waits for the opponent's.
+  bool waitingForOpponent() const { return isMyLevelLoaded && !isOpponentLevelLoaded; }
 
   int currentTip() const { return CurrentTip; }
   int levelToLoad() const { return LvlToLoad; }

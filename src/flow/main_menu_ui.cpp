@@ -6,6 +6,7 @@
 #include "flow/detect_exit_button.h"
 #include "flow/loading_manager.h"
 #include "flow/maximum_level_manager.h"
+#include "multiplayer/photon_multiplayer_manager.h"
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
 #include "services/analytics_manager.h"
@@ -32,11 +33,13 @@ void Main_Menu_UI::Start() {
   }
   if (PlayerPrefs::GetInt(kGameMode, 0) != 0) SetTimeTrialMode(true);
   else SetFixedShotsMode(false);
+  if (!PMM) PMM = PhotonMultiplayerManager::Instance();
   // No game-services sign-in exists on this platform yet.
   AnalyticsManager::LogEvent_GA("Google_Play_Services", "Login_Status", "Not_Logged_In");
   if (NextMatchRequested) {
     NextMatchRequested = false;
-    Debug::LogWarning("next match requested but matchmaking is not available");
+    if (PMM) PMM->Function_JoinOrCreateRoomAdvance(true);
+    else Debug::LogWarning("next match requested but matchmaking is not available");
   }
 }
 
@@ -60,7 +63,9 @@ void Main_Menu_UI::On_Multiplayer_Clicked() {
   AnalyticsManager::LogEvent_GA("Button_Clicks", "Main_Menu", "Multiplayer_Mode");
   PlayerPrefs::SetInt(kGameType, 1);
   PlayerPrefs::Save();
-  if (!PMM) Debug::LogWarning("matchmaking is not available");
+  if (!PMM) PMM = PhotonMultiplayerManager::Instance();
+  if (PMM) PMM->Function_JoinOrCreateRoomAdvance(false);
+  else Debug::LogWarning("matchmaking is not available");
 }
 
 void Main_Menu_UI::On_Store_Clicked() {

@@ -48,8 +48,8 @@ void UI_Manager::Awake() {
 }
 
 void UI_Manager::Start() {
-  // The match layer registers itself here once it exists.
   GameType = PlayerPrefs::GetInt(kGameType, 0);
+  if (GameType != 0) RegisterWithMatch();
   ScreenType = Screen_Type::GamePlay;
   if (TxtLvlFB) TxtLvlFB->gameObject()->SetActive(false);
   Selected_Level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);

@@ -20,6 +20,7 @@
 
 namespace qf {
 class Text;
+class Image;
 class CanvasGroup;
 class ReviewManager;
 struct ReviewInfo;
@@ -38,6 +39,13 @@ class GlobalShare;
 class MoreGames_Manager;
 class Ring_Animation;
 class SettingsCanvas;
+class Blocking_Prevention;
+class CoinAnimation;
+class CountDown;
+class PhotonMultiplayerManager;
+class RematchButton;
+class Start_Game;
+class TextAnimation;
 
 class UI_Manager : public qf::Component {
  public:
@@ -69,6 +77,21 @@ class UI_Manager : public qf::Component {
   qf::Ref<qf::GameObject> ButtonContinue_Shots, ButtonContinue_Time, ExtraTime, ButtonDoubleReward_TT, ButtonDoubleReward_FS;
   qf::Ref<qf::GameObject> PowerUpsTray, PowerupSP, PowerupMP, CrossSign, HeaderWin, HeaderLose, Panel_Result_MP;
   qf::Ref<qf::CanvasGroup> CG_ProfileOpponent;
+  // The match: result panel texts, the winner's picture, the coin animation, the doubled reward,
+  // the opponent-away readout, the coin messages and the collectible coins.
+  qf::Ref<qf::Text> T_Result_Reason, T_Reward, T_TotalCoins, T_Multi_Collected, T_WinnerName, T_OD;
+  qf::Ref<qf::Image> Im_WinnerAvatar, DisconnectBar;
+  qf::Ref<CoinAnimation> CA;
+  qf::Ref<qf::GameObject> DoubleRewardsM;
+  qf::Ref<TextAnimation> TA_Coins, TA_Text;
+  int BonusCollected = 0;
+  qf::Ref<RematchButton> RB;
+  qf::Ref<qf::CanvasGroup> ButtonCoinPackages;
+  qf::Ref<qf::GameObject> CurrentCollectibles[2];
+  qf::Ref<CountDown> CD;
+  qf::Ref<Blocking_Prevention> BPr;
+  qf::Ref<Start_Game> SG;
+  qf::Ref<PhotonMultiplayerManager> PMM;
   // The power-up selection popup: while it is up the time-trial clock stands still.
   qf::Ref<qf::GameObject> PowerUpPopup;
   qf::Ref<qf::Text> T_Shots_Left, T_Shots, T_Level_Failed, T_Level_Completed, T_Level_Credits, T_Current, T_Best, T_LevelNumber;
@@ -119,6 +142,18 @@ class UI_Manager : public qf::Component {
   void DoubleTheReward_FS();
   void Track_levels_yes();
   void Track_levels_no();
+
+  // The match result and what follows it.
+  void On_Click_NextMatch_Multiplayer();
+  void On_Click_Main_Menu_Multiplayer();
+  void On_Click_Main_Menu_MP_FromPause();
+  void OnRematchRequested();
+  void OnRematch_Multiplayer();
+  void Enable_Match_Now();
+  void OnOpponentGotCoins(int value, int slot);
+  void PlayerCollectedCoins(int value);
+  // The match has been decided (win or loss shown); a rematch opens it again.
+  bool matchDecided() const { return matchDecided_; }
 
   // Result and pause buttons, and where they lead.
   void On_Click_Restart();
@@ -177,9 +212,14 @@ class UI_Manager : public qf::Component {
   void ReleaseControls();
   void ResetPowerUpTimers();
   void OnLevelComplete_SinglePlayer();
-  // The match branches; the match layer fills them in.
-  void OnLevelComplete_Multiplayer();
-  void OnLevelFail_Multiplayer();
+  // The match branches (ui_manager_match.cpp).
+  void OpenMatchWin(int reason, bool isMyCall);
+  void OpenMatchLoss(int reason, bool isMyCall);
+  void OnLevelComplete_Multiplayer(const std::string& reasonText);
+  void OnLevelFail_Multiplayer(const std::string& reasonText);
+  void ShowMatchPanel(bool win, const std::string& reasonText);
+  void RegisterWithMatch();
+  void LeaveMatch(bool nextMatch);
   void PayDoubleReward();
   void ContinueAfterFailure();
   void FirstControls(bool swipe);
@@ -204,6 +244,8 @@ class UI_Manager : public qf::Component {
   bool awaitingContinue_ = false;
   bool rewardDoubled_ = false;
   bool leaving_ = false;
+  bool matchDecided_ = false;
+  bool matchRewardDoubled_ = false;
   bool probeFinished_ = false;
   std::unique_ptr<qf::ReviewManager> reviewManager_;
   std::shared_ptr<qf::ReviewInfo> reviewInfo_;

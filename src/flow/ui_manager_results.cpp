@@ -34,42 +34,21 @@ void UI_Manager::ResetPowerUpTimers() {
 }
 
 void UI_Manager::Open_Panel_Level_Completed(int ReasonNumber, bool isMyCall) {
-  (void)ReasonNumber;
-  (void)isMyCall;
+  if (GameType != 0) {
+    OpenMatchWin(ReasonNumber, isMyCall);
+    return;
+  }
   // A level is paid once, and a level already failed cannot be completed without its continue.
   if (GameType == 0 && (completed_ || awaitingContinue_)) return;
   Show(ChatWindow, false);
   Show(Panel_In_Game_UI, false);
   Show(Panel_Gizmos, false);
   ReleaseControls();
-  if (GameType != 0) {
-    OnLevelComplete_Multiplayer();
-  } else {
-    completed_ = true;
-    ScreenType = Screen_Type::LevelComplete;
-    OnLevelComplete_SinglePlayer();
-  }
+  completed_ = true;
+  ScreenType = Screen_Type::LevelComplete;
+  OnLevelComplete_SinglePlayer();
   SaveGame_Manager::RequestFromScene();
   ResetPowerUpTimers();
-}
-
-// The match result screens: the achievement counters move with each result.
-void UI_Manager::OnLevelComplete_Multiplayer() {
-  ScreenType = Screen_Type::Multiplayer;
-  if (AchievementManager* am = AchievementHolder::Manager()) {
-    am->CounterMultiplayerWin += 1;
-    am->SubmitAchievement_MultiplayerWinInARows(am->CounterMultiplayerWin);
-    am->SubmitAchievement_MultiplayerAttempts_Incremental();
-    am->SubmitAchievement_MultiplayerWin_Incremental();
-  }
-}
-
-void UI_Manager::OnLevelFail_Multiplayer() {
-  ScreenType = Screen_Type::Multiplayer;
-  if (AchievementManager* am = AchievementHolder::Manager()) {
-    am->CounterMultiplayerWin = 0;
-    am->SubmitAchievement_MultiplayerAttempts_Incremental();
-  }
 }
 
 void UI_Manager::OnLevelComplete_SinglePlayer() {
@@ -151,8 +130,10 @@ void UI_Manager::Track_levels_no() {
 }
 
 void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
-  (void)ReasonNumber;
-  (void)isMyCall;
+  if (GameType != 0) {
+    OpenMatchLoss(ReasonNumber, isMyCall);
+    return;
+  }
   // The clock and the shot counter can both end a level: the failure shows once, and never
   // over a completion.
   if (GameType == 0 && (completed_ || awaitingContinue_)) return;
@@ -161,9 +142,7 @@ void UI_Manager::Open_Panel_Level_Failed(int ReasonNumber, bool isMyCall) {
   ReleaseControls();
   Show(Panel_Gizmos, false);
   Show(Panel_In_Game_UI, false);
-  if (GameType != 0) {
-    OnLevelFail_Multiplayer();
-  } else {
+  {
     awaitingContinue_ = true;
     ScreenType = Screen_Type::LevelFail;
     if (ET) ET->OnFailing();

@@ -1,5 +1,6 @@
 #include "gameplay/ball_trigger_detect.h"
 
+#include "multiplayer/multiplayer_coin_collect.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -10,7 +11,9 @@ void BallTriggerDetect::OnTriggerEnter(Collider* other) {
   if (!other) return;
   GameObject* go = other->gameObject();
   Debug::Log(go->name());
-  if (go->CompareTag("MultiplayerCollectible")) LastCollectible = go;
+  if (!go->CompareTag("MultiplayerCollectible")) return;
+  LastCollectible = go;
+  if (auto* coin = go->GetComponent<MultiplayerCoinCollect>()) coin->OnCollectThis();
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 // BallTriggerDetect: the ball's trigger probe. Logs the name of whatever it touches; in a match
-// the coin pick-up (objects tagged "MultiplayerCollectible") is collected by the match layer.
+// it picks up the coins it touches (objects tagged "MultiplayerCollectible").
 #pragma once
 
 #include "platform/core/core.h"
@@ -9,7 +9,7 @@ namespace game {
 class BallTriggerDetect : public qf::Component {
  public:
   void OnTriggerEnter(qf::Collider* other) override;
-  // The last collectible touched (the match layer collects it).
+  // The last collectible touched.
   qf::Ref<qf::GameObject> LastCollectible;
 };
 

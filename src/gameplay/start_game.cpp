@@ -3,6 +3,7 @@
 #include "gameplay/ball_container.h"
 #include "gameplay/input_control.h"
 #include "gameplay/skins_container.h"
+#include "multiplayer/photon_multiplayer_manager.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/render/cloth.h"
 #include "platform/render/mesh_renderer.h"
@@ -23,6 +24,9 @@ void Start_Game::SetPlayerBallPosition(GameObject* B) {
   if (Start_Pos) {
     bt->SetPositionAndRotation(Start_Pos->position(), Start_Pos->rotation());
     if (Ball_Follower) Ball_Follower->SetRotation(Start_Pos->rotation());
+  }
+  if (PlayerPrefs::GetInt(kGameType, 0) == 1) {
+    if (auto* pmm = PhotonMultiplayerManager::Instance()) IsRoomMaster = pmm->isMaster;
   }
   if (PlayerPrefs::GetInt(kGameType, 0) == 1) bt->SetPosition(bt->position() + Vector3(IsRoomMaster ? -0.25f : 0.25f, 0, 0));
   if (GameObject* camUi = GameObject::FindWithTag("Cam_UI"))
@@ -55,7 +59,11 @@ void Start_Game::EnableTail() {
     }
 }
 
-int Start_Game::SyncSkinsAmongPlayers() const { return PlayerPrefs::GetInt(kSelectedBall, kSelectedBallDefault) - 1; }
+int Start_Game::SyncSkinsAmongPlayers() const {
+  int skin = PlayerPrefs::GetInt(kSelectedBall, kSelectedBallDefault) - 1;
+  if (auto* pmm = PhotonMultiplayerManager::Instance()) pmm->SyncSkin(skin);
+  return skin;
+}
 
 void Start_Game::ApplySkinToOpponentBall(int SkinNumber) { Dress(Ball_Container::Ball_Opponent.get(), SkinNumber); }
 

@@ -28,13 +28,14 @@ class Start_Game : public qf::Component {
   qf::Ref<Skins_Container> SC;
   qf::Ref<qf::Cloth> C;
   std::shared_ptr<qf::Material> FlagMatNew;
-  // In a match: this phone is the room's master (set by the match layer).
+  // In a match: this phone is the room's master (its ball starts on the left).
   bool IsRoomMaster = true;
 
   void Start() override;
 
   void SetPlayerBallPosition(qf::GameObject* B);
-  // Ball skin index (0-based) the opponent should wear; the match layer sends it.
+  // Sends this player's ball skin (0-based) to the opponent, whose copy of this ball wears it;
+  // returns it.
   int SyncSkinsAmongPlayers() const;
   void ApplySkinToOpponentBall(int SkinNumber);
 

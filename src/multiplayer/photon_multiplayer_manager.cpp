@@ -4,6 +4,13 @@
 #include <random>
 
 #include "flow/loading_manager.h"
+#include "flow/ui_manager.h"
+#include "gameplay/start_game.h"
+#include "platform/ui/canvas_group.h"
+#include "multiplayer/rematch_button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "playerdata/gpgs_manager.h"
 #include "localization/translation_manager.h"
 #include "multiplayer/chat_manager.h"
 #include "multiplayer/photon_ping_calculator.h"
@@ -48,7 +55,18 @@ void PhotonMultiplayerManager::Awake() {
   }
   client_->AddListener(this);
   listening_ = true;
+  balls_.SetClient(client_);
   if (auto* lm = Loading_Manager::Instance()) lm->PMM = this;
+  pictures_ = MakeProfilePictures();
+  unknown_ = MakeUnknownPicture();
+  if (ProfilePics.empty())
+    for (const ProfilePicture& p : pictures_) ProfilePics.push_back(p.sprite);
+  if (!S_Default) S_Default = unknown_.sprite;
+  if (S_List.empty()) S_List = ProfilePics;
+  Ref<PhotonMultiplayerManager> self(this);
+  sceneSubscription_ = SceneManager::AddSceneLoaded([self](SceneInfo, LoadSceneMode) {
+    if (self) self->balls_.SceneLoaded();
+  });
   if (!PPC) PPC = PhotonPingCalculator::Instance();
   if (PPC) {
     PPC->PMM = this;
@@ -64,6 +82,8 @@ void PhotonMultiplayerManager::Awake() {
 void PhotonMultiplayerManager::OnDestroy() {
   if (listening_ && client_) client_->RemoveListener(this);
   listening_ = false;
+  if (sceneSubscription_ >= 0) SceneManager::RemoveSceneLoaded(sceneSubscription_);
+  sceneSubscription_ = -1;
   if (auto* lm = Loading_Manager::Instance(); lm && lm->PMM == this) lm->PMM = nullptr;
 }
 
@@ -71,8 +91,16 @@ void PhotonMultiplayerManager::Start() {
   MultiplayerMinLevels = MinMultiplayerLevels;
   MultiplayerMaxLevels = MaxMultiplayerLevels;
   Show(ButtonQuit, false);
+  // The sign-in component's name: the guest name until a sign-in completes.
+  if (Name_Player.empty())
+    if (auto* gm = Engine::Current().FindObjectOfType<GPGS_Manager>(true)) Name_Player = gm->PlayerName;
+  if (Name_Player.empty()) Name_Player = "Player";
   if (T_PlayerName) T_PlayerName->text = Name_Player;
   URL_Player.clear();
+  // A player who has played a match has a picture; a new one is drawn at the first search.
+  if (PlayerPrefs::HasKey(kPlayerProfilePicIndex)) ChoosePlayerPicture();
+  ShowPicture(Im_Player, S_Player);
+  ShowPicture(Im_Opponent, S_Default);
   Show(LoadingOverlay, false);
   Show(PopupPlayerDis, false);
   Show(ImMatchMaking, false);
@@ -96,6 +124,27 @@ std::string PhotonMultiplayerManager::TextAt(int index) const {
   return tm->TranslatedText[index];
 }
 
+void PhotonMultiplayerManager::ChoosePlayerPicture() {
+  if (ProfilePics.empty()) return;
+  if (!PlayerPrefs::HasKey(kPlayerProfilePicIndex)) {
+    PlayerPrefs::SetInt(kPlayerProfilePicIndex, std::uniform_int_distribution<int>(0, static_cast<int>(ProfilePics.size()) - 1)(Rng()));
+    PlayerPrefs::Save();
+  }
+  // Kept inside the list whatever the store holds.
+  int index = Mathf::Clamp(PlayerPrefs::GetInt(kPlayerProfilePicIndex, 0), 0, static_cast<int>(ProfilePics.size()) - 1);
+  S_Player = ProfilePics[index];
+  ShowPicture(Im_Player, S_Player);
+}
+
+void PhotonMultiplayerManager::ShowPicture(const Ref<Image>& image, const SpritePtr& sprite) {
+  if (image && sprite) image->sprite = sprite;
+}
+
+std::shared_ptr<Texture> PhotonMultiplayerManager::OpponentTexture() const {
+  if (opponentPic_ < 0 || opponentPic_ >= static_cast<int>(pictures_.size())) return unknown_.texture;
+  return pictures_[opponentPic_].texture;
+}
+
 void PhotonMultiplayerManager::SetStatusText(int index) {
   if (T_Status) T_Status->text = index < 0 ? std::string() : TextAt(index);
 }
@@ -108,6 +157,7 @@ void PhotonMultiplayerManager::LoadScene(int level, float delay, bool black, boo
 // ---- matchmaking ----
 
 void PhotonMultiplayerManager::Function_JoinOrCreateRoomAdvance(bool isRematch) {
+  if (!S_Player) ChoosePlayerPicture();
   if (isRematch) Show(Loading_2, true);
   ResetOpponentSlot();
   SetStatusText(85);
@@ -198,7 +248,7 @@ void PhotonMultiplayerManager::OnJoinedRoom() {
     // Back in the room after a connection loss.
     if (client_->PlayerCount() == 2) {
       Debug::Log("Reconnected to Room");
-      ownBall_ = client_->Instantiate(kBallTemplate, {}, {});
+      ownBall_ = balls_.CreateOwnBall();
       client_->Call(kViewId, "OnStatusRequestedByOpponent", {});
     } else {
       LeaveRoomManually();
@@ -241,6 +291,10 @@ void PhotonMultiplayerManager::OnPlayerEnteredRoom(const RoomPlayer&) {
     Invoke(&PhotonMultiplayerManager::StartMatch, 4.0f);
   } else if (Status == Status_::Playing) {
     IsOpponentConnected = true;
+    if (UI_Manager* um = MatchScreen()) {
+      if (um->CG_ProfileOpponent) um->CG_ProfileOpponent->alpha = 1.0f;
+      Show(um->CrossSign, false);
+    }
   }
 }
 
@@ -248,7 +302,7 @@ void PhotonMultiplayerManager::StartMatch() {
   if (Status != Status_::Loading) return;
   Show(ScreenMatchMaking, false);
   PlayerPrefs::SetInt(kFirstControls, 1);
-  ownBall_ = client_->Instantiate(kBallTemplate, {}, {});
+  ownBall_ = balls_.CreateOwnBall();
   LoadScene(kMatchSceneLevel, 0.5f, true, true);
   IsOpponentConnected = true;
 }
@@ -270,8 +324,20 @@ void PhotonMultiplayerManager::SendMyDetails() {
 }
 
 void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& method, const Args& args) {
+  // Arguments are checked before use: a call with the wrong shape, or naming a view this phone
+  // does not have, is ignored.
+  auto oneInt = [&](int32_t* out) {
+    if (args.size() != 1 || !IsInt(args[0])) return false;
+    *out = std::get<int32_t>(args[0]);
+    return true;
+  };
+  int32_t n = 0;
+  if (viewId == kStartGameViewId) {
+    if (method != "ApplySkinToOpponentBall" || !oneInt(&n)) return;
+    if (auto* sg = Engine::Current().FindObjectOfType<Start_Game>()) sg->ApplySkinToOpponentBall(n);
+    return;
+  }
   if (viewId != kViewId) return;
-  // Arguments are checked before use: a call with the wrong shape is ignored.
   if (method == "OnOpponentDetailReceived") {
     if (args.size() != 3 || !IsText(args[0]) || !IsText(args[1]) || !IsInt(args[2])) return;
     OnOpponentDetailReceived(std::get<std::string>(args[0]), std::get<std::string>(args[1]), std::get<int32_t>(args[2]));
@@ -281,13 +347,113 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
     if (args.size() != 1 || !IsInt(args[0])) return;
     if (CM) CM->ShowOpponentMessage(std::get<int32_t>(args[0]));
   } else if (method == "SyncLevelIndex") {
-    if (args.size() != 1 || !IsInt(args[0]) || isMaster) return;
-    LevelIndex = std::get<int32_t>(args[0]);
+    if (!oneInt(&n) || isMaster) return;
+    LevelIndex = n;
     Debug::Log("Opponent Master said level : " + std::to_string(LevelIndex));
     PlayerPrefs::SetInt(kSelectedLevel, LevelIndex);
     PlayerPrefs::Save();
+  } else if (method == "TellToOpponent_He_Lost") {
+    if (!oneInt(&n)) return;
+    if (UI_Manager* um = UM.get()) um->Open_Panel_Level_Failed(n, false);
+  } else if (method == "TellToOpponent_He_Won") {
+    if (!oneInt(&n)) return;
+    if (UI_Manager* um = UM.get()) um->Open_Panel_Level_Completed(n, false);
+  } else if (method == "OnOpponentQuitTheGame") {
+    if (UI_Manager* um = UM.get()) um->Open_Panel_Level_Completed(2, false);
+  } else if (method == "OpponentGotCoins") {
+    if (args.size() != 2 || !IsInt(args[0]) || !IsInt(args[1])) return;
+    if (UI_Manager* um = UM.get()) um->OnOpponentGotCoins(std::get<int32_t>(args[0]), std::get<int32_t>(args[1]));
+  } else if (method == "OnStatusRequestedByOpponent") {
+    UI_Manager* um = UM.get();
+    bool win = um && um->HeaderWin && um->HeaderWin->activeSelf();
+    client_->Call(kViewId, "OnOpponentStatusReceived", {Value(StatusAnswer(Status, um != nullptr, win))});
+  } else if (method == "OnOpponentStatusReceived") {
+    if (args.size() != 1 || !IsText(args[0])) return;
+    OnStatusAnswer(std::get<std::string>(args[0]));
+  } else if (method == "OnRematchRequestedByOpponent") {
+    UI_Manager* um = MatchScreen();
+    if (um && um->RB) um->RB->OnOpponentRequested();
+    isOpponentReadyForRematch = true;
+    // Both asked before either request arrived: each takes the other's as the answer.
+    if (isPlayerReadyForRematch && um) um->OnRematchRequested();
+  } else if (method == "OnRematchAcceptedByOpponent") {
+    UI_Manager* um = MatchScreen();
+    if (!um) return;
+    isPlayerReadyForRematch = false;
+    isOpponentReadyForRematch = false;
+    um->OnRematch_Multiplayer();
   }
 }
+
+std::string PhotonMultiplayerManager::StatusAnswer(MultiplayerStatus status, bool screenExists, bool winHeaderShown) {
+  if (status == Status_::Playing) return "playing";
+  if (status == Status_::InResult && screenExists) return winHeaderShown ? "lose" : "win";
+  return "";
+}
+
+void PhotonMultiplayerManager::OnStatusAnswer(const std::string& answer) {
+  UI_Manager* um = UM.get();
+  std::string value;
+  if (answer == "win" || answer == "lose" || answer == "playing") {
+    Show(OverlayRematch, false);
+    if (answer == "win" && um) um->Open_Panel_Level_Completed(1, false);
+    if (answer == "lose" && um) um->Open_Panel_Level_Failed(0, false);
+    value = answer == "win" ? "Opponent_Won" : answer == "lose" ? "Player_Won" : "Game_Resume";
+  } else {
+    if (T_Title) T_Title->text = TextAt(101);
+    if (T_Rematch) T_Rematch->text += TextAt(114);
+    Show(ButtonOK, true);
+    LeaveRoomManually();
+    value = "Opponent_Left_TheRoom";
+  }
+  AnalyticsManager::LogEvent_GA("Multiplayer", "Reconnected_To_Game", value);
+}
+
+UI_Manager* PhotonMultiplayerManager::MatchScreen() {
+  if (!UM) UM = Engine::Current().FindObjectOfType<UI_Manager>();
+  return UM.get();
+}
+
+// ---- match messages ----
+
+void PhotonMultiplayerManager::Global_I_Won(int reason) {
+  if (client_) client_->Call(kViewId, "TellToOpponent_He_Lost", {Value(int32_t(reason))});
+}
+
+void PhotonMultiplayerManager::Global_I_Lost(int reason) {
+  if (client_) client_->Call(kViewId, "TellToOpponent_He_Won", {Value(int32_t(reason))});
+}
+
+void PhotonMultiplayerManager::I_AmQuittingTheGame() {
+  if (client_) client_->Call(kViewId, "OnOpponentQuitTheGame", {});
+  Invoke(&PhotonMultiplayerManager::LeaveRoomLater, 0.2f);
+}
+
+void PhotonMultiplayerManager::LeaveRoomLater() { LeaveRoomManually(); }
+
+void PhotonMultiplayerManager::PlayerGotCoins(int Val, int ID) {
+  if (client_) client_->Call(kViewId, "OpponentGotCoins", {Value(int32_t(Val)), Value(int32_t(ID))});
+}
+
+void PhotonMultiplayerManager::OnRematch_Requesting() {
+  isPlayerReadyForRematch = true;
+  if (client_) client_->Call(kViewId, "OnRematchRequestedByOpponent", {});
+  AnalyticsManager::LogEvent_GA("Multiplayer", "Rematch", "Requesting");
+}
+
+void PhotonMultiplayerManager::SendRematchAccepted() {
+  isPlayerReadyForRematch = false;
+  isOpponentReadyForRematch = false;
+  if (client_) client_->Call(kViewId, "OnRematchAcceptedByOpponent", {});
+}
+
+void PhotonMultiplayerManager::SyncSkin(int skinIndex) {
+  if (client_) client_->Call(kStartGameViewId, "ApplySkinToOpponentBall", {Value(int32_t(skinIndex))});
+}
+
+void PhotonMultiplayerManager::OnObjectCreated(const RoomObject& object) { balls_.ObjectCreated(object); }
+void PhotonMultiplayerManager::OnObjectRemoved(int32_t objectId) { balls_.ObjectRemoved(objectId); }
+void PhotonMultiplayerManager::OnState(int32_t objectId, const Args& values) { balls_.State(objectId, values); }
 
 void PhotonMultiplayerManager::OnOpponentDetailReceived(const std::string& name, const std::string& url, int maxLevels) {
   OpponentsMaxLevels = maxLevels;
@@ -295,7 +461,17 @@ void PhotonMultiplayerManager::OnOpponentDetailReceived(const std::string& name,
   URL_Opponent = url;
   if (T_OpponentName) T_OpponentName->text = name;
   Debug::Log("Opponent : " + name);
+  // The opponent's own choice of picture is not sent: it gets one of ours a moment later.
+  CancelInvoke(&PhotonMultiplayerManager::ShowOpponentPicture);
+  Invoke(&PhotonMultiplayerManager::ShowOpponentPicture, std::uniform_real_distribution<float>(0.3f, 1.0f)(Rng()));
   if (isMaster) ChooseCourse();
+}
+
+void PhotonMultiplayerManager::ShowOpponentPicture() {
+  if (ProfilePics.empty()) return;
+  opponentPic_ = std::uniform_int_distribution<int>(0, static_cast<int>(ProfilePics.size()) - 1)(Rng());
+  S_Opponent = ProfilePics[opponentPic_];
+  ShowPicture(Im_Opponent, S_Opponent);
 }
 
 void PhotonMultiplayerManager::ChooseCourse() {
@@ -324,6 +500,7 @@ void PhotonMultiplayerManager::SendLevelIndexAgain() {
 void PhotonMultiplayerManager::StartSearchAnimation() {
   Show(ImMatchMaking, true);
   isFindingOpponent = true;
+  if (!S_List.empty()) ShowPicture(ImMatchMakingPicture, S_List[CurrentRandomPic % S_List.size()]);
   CancelInvoke(&PhotonMultiplayerManager::SearchAnimationStep);
   Invoke(&PhotonMultiplayerManager::SearchAnimationStep, SequenceDelay);
 }
@@ -336,13 +513,19 @@ void PhotonMultiplayerManager::StopSearchAnimation() {
 
 void PhotonMultiplayerManager::SearchAnimationStep() {
   if (!isFindingOpponent) return;
-  CurrentRandomPic = (CurrentRandomPic + 1) % std::max(1, SearchPictureCount);
+  int count = S_List.empty() ? SearchPictureCount : static_cast<int>(S_List.size());
+  CurrentRandomPic = (CurrentRandomPic + 1) % std::max(1, count);
+  if (!S_List.empty()) ShowPicture(ImMatchMakingPicture, S_List[CurrentRandomPic]);
   Invoke(&PhotonMultiplayerManager::SearchAnimationStep, SequenceDelay);
 }
 
 void PhotonMultiplayerManager::ResetOpponentSlot() {
+  CancelInvoke(&PhotonMultiplayerManager::ShowOpponentPicture);
   Name_Opponent = N_Default;
+  S_Opponent = S_Default;
+  opponentPic_ = -1;
   if (T_OpponentName) T_OpponentName->text = N_Default;
+  ShowPicture(Im_Opponent, S_Default);
 }
 
 // ---- leaving ----
@@ -363,6 +546,8 @@ void PhotonMultiplayerManager::OnClickBack() {
 }
 
 void PhotonMultiplayerManager::LeaveRoomManually() {
+  isPlayerReadyForRematch = false;
+  isOpponentReadyForRematch = false;
   isMaster = false;
   CurrentRoomName.clear();
   CurrentPlayerID.clear();
@@ -373,6 +558,7 @@ void PhotonMultiplayerManager::LeaveRoomManually() {
 }
 
 void PhotonMultiplayerManager::OnLeftRoom() {
+  balls_.LeftRoom();
   if (client_ && client_->IsConnected()) Status = Status_::ReadyInLobby;
 }
 
@@ -393,6 +579,10 @@ void PhotonMultiplayerManager::OnConnectedToMaster() {
 
 void PhotonMultiplayerManager::WhenPlayerDisconnectedWhileLoading() {
   CancelInvoke(&PhotonMultiplayerManager::StartMatch);
+  loadWait_ = 0.0f;
+  // A loaded match scene waiting for the opponent behind the loading screen is uncovered, so the
+  // popup shows and its OK leads back to the menu.
+  if (auto* lm = Loading_Manager::Instance()) lm->AbandonMatchLoad();
   Status = Status_::WaitingForOpponent;
   Show(PopupPlayerDis, true);
   ResetOpponentSlot();
@@ -419,23 +609,58 @@ void PhotonMultiplayerManager::QuitFromNoInternet() {
 
 void PhotonMultiplayerManager::OnPlayerLeftRoom(const RoomPlayer&) {
   Debug::Log("Player Disconnected");
+  UI_Manager* um = MatchScreen();
   if (Status == Status_::Playing) {
+    if (um) {
+      if (um->CG_ProfileOpponent) um->CG_ProfileOpponent->alpha = 0.4f;
+      Show(um->CrossSign, true);
+    }
+    // One wait per absence: a second report of the same absence does not restart it.
+    if (IsOpponentConnected) TDisCon = DisconnectTime;
     IsOpponentConnected = false;
-    TDisCon = DisconnectTime;
   } else if (Status == Status_::Loading) {
     WhenPlayerDisconnectedWhileLoading();
+  }
+  if (um && um->RB) um->RB->OnOpponentLeft();
+}
+
+void PhotonMultiplayerManager::UpdateDisconnectReadout() {
+  UI_Manager* um = UM.get();
+  if (!um) return;
+  bool away = Status == Status_::Playing && !IsOpponentConnected;
+  if (um->T_OD) {
+    um->T_OD->gameObject()->SetActive(away);
+    if (away) um->T_OD->text = TextAt(207) + " : " + std::to_string(static_cast<int>(TDisCon));
+  }
+  if (um->DisconnectBar) {
+    um->DisconnectBar->gameObject()->SetActive(away);
+    if (away) um->DisconnectBar->fillAmount = DisconnectTime > 0 ? TDisCon / DisconnectTime : 0.0f;
   }
 }
 
 void PhotonMultiplayerManager::Update() {
-  if (Status != Status_::Playing || IsOpponentConnected) return;
-  TDisCon -= Time::deltaTime();
-  if (TDisCon > 0) return;
-  TDisCon = 0;
-  IsOpponentConnected = true;
-  LeaveRoomManually();
-  // The win by disconnection (reason 3) is declared by the match result layer, not built yet.
-  Debug::Log("opponent did not come back: the match is won by disconnection");
+  // An opponent whose scene never reports loaded (stuck, or gone without a word) is given up.
+  Loading_Manager* lm = Status == Status_::Loading ? Loading_Manager::Instance() : nullptr;
+  if (lm && lm->waitingForOpponent()) {
+    loadWait_ += Time::unscaledDeltaTime();
+    if (loadWait_ > LoadWaitLimit) {
+      Debug::LogWarning("matchmaking: the opponent's match scene never loaded");
+      WhenPlayerDisconnectedWhileLoading();
+    }
+  } else {
+    loadWait_ = 0.0f;
+  }
+  if (Status == Status_::Playing && !IsOpponentConnected) {
+    TDisCon -= Time::deltaTime();
+    if (TDisCon <= 0) {
+      TDisCon = 0;
+      IsOpponentConnected = true;
+      LeaveRoomManually();
+      // The opponent stayed away: this player wins; there is nobody left to tell.
+      if (UI_Manager* um = MatchScreen()) um->Open_Panel_Level_Completed(3, false);
+    }
+  }
+  UpdateDisconnectReadout();
 }
 
 // ---- the local connection ----

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "multiplayer/network_balls.h"
+#include "multiplayer/profile_pictures.h"
 #include "platform/core/core.h"
 #include "platform/net/client/room_client.h"
 #include "platform/ui/ui.h"
@@ -19,6 +21,7 @@
 namespace game {
 
 class Loading_Manager;
+class UI_Manager;
 class PhotonPingCalculator;
 class ChatManager;
 
@@ -52,13 +55,20 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   std::string URL_Player;
   std::string URL_Opponent;
   std::string N_Default = "Opponent";
+  // Pictures: the ones a player can be shown with, the empty opponent slot, and the ones the
+  // searching animation cycles through.
+  std::vector<qf::SpritePtr> ProfilePics;
+  qf::SpritePtr S_Player, S_Opponent, S_Default;
+  std::vector<qf::SpritePtr> S_List;
   float SequenceDelay = 0.15f;
-  int SearchPictureCount = 1;  // pictures cycled by the searching animation
+  int SearchPictureCount = 1;  // pictures cycled when S_List is empty (tests)
   bool isFindingOpponent = false;
   int CurrentRandomPic = 0;
   bool AllowMatchMaking = true;
   bool IsOpponentConnected = true;
   float DisconnectTime = 20.0f;
+  // How long a loaded match scene waits for the opponent's before giving the opponent up.
+  float LoadWaitLimit = 30.0f;
   float TDisCon = 0.0f;
   bool isBackButton = false;
   int MinMultiplayerLevels = 11;
@@ -70,11 +80,17 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   int LevelIndex = 0;
   // The region to connect to; "local" is the in-process service on this machine.
   std::string Region = "local";
+  // Rematch handshake: this player asked, the opponent asked.
+  bool isPlayerReadyForRematch = false;
+  bool isOpponentReadyForRematch = false;
+  // The match scene's level manager; it links itself here when the match scene starts.
+  qf::Ref<UI_Manager> UM;
 
   // Interface objects; each may be missing (tests, a scene without that part).
   qf::Ref<qf::Text> T_Status;
   qf::Ref<qf::Text> T_PlayerName;
   qf::Ref<qf::Text> T_OpponentName;
+  qf::Ref<qf::Image> Im_Player, Im_Opponent, ImMatchMakingPicture;
   qf::Ref<qf::GameObject> ScreenMatchMaking;
   qf::Ref<qf::GameObject> LoadingOverlay;
   qf::Ref<qf::GameObject> Loading_2;
@@ -124,6 +140,24 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   // Sends chat line indx to the opponent.
   void SendChatMessage(int indx);
 
+  // Match messages.
+  void Global_I_Won(int reason);
+  void Global_I_Lost(int reason);
+  void I_AmQuittingTheGame();
+  void PlayerGotCoins(int Val, int ID);
+  void OnRematch_Requesting();
+  void SendRematchAccepted();
+  // Sends this player's ball skin ("Selected_Ball" - 1) to the opponent's copy of this ball.
+  void SyncSkin(int skinIndex);
+  // The level manager of the match scene, or null (looked up when none is linked).
+  UI_Manager* MatchScreen();
+  NetworkBalls& balls() { return balls_; }
+  // The opponent's portrait as a texture (the marker over its ball), null before one is drawn.
+  std::shared_ptr<qf::Texture> OpponentTexture() const;
+  int opponentPictureIndex() const { return opponentPic_; }
+  // Seconds of the opponent's absence left to show (whole seconds), for the match screen.
+  int disconnectSecondsLeft() const { return static_cast<int>(TDisCon); }
+
   // Room callbacks.
   void OnConnectedToMaster() override;
   void OnDisconnected(qf::DisconnectCause cause) override;
@@ -136,6 +170,9 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void OnPlayerEnteredRoom(const qf::RoomPlayer& player) override;
   void OnPlayerLeftRoom(const qf::RoomPlayer& player) override;
   void OnRemoteCall(int senderActor, int viewId, const std::string& method, const qf::Args& args) override;
+  void OnObjectCreated(const qf::RoomObject& object) override;
+  void OnObjectRemoved(int32_t objectId) override;
+  void OnState(int32_t objectId, const qf::Args& values) override;
 
   qf::RoomClient* client() const { return client_; }
   // The own networked ball created for the match, 0 before.
@@ -143,8 +180,12 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   // How many times the match scene was asked for (tests without a scene loader read this).
   int matchLoadsRequested() const { return matchLoads_; }
 
-  // Network view of the manager's remote calls (the same object on both phones).
+  // Network views of the remote calls (the same objects on both phones): the manager's, and the
+  // course scene's Start_Game, which dresses the opponent's ball.
   static constexpr int kViewId = 1;
+  static constexpr int kStartGameViewId = 2;
+  // The answers to the state question after a rejoin.
+  static std::string StatusAnswer(MultiplayerStatus status, bool screenExists, bool winHeaderShown);
 
  private:
   void RunConnectivityCheck();
@@ -163,6 +204,12 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void OnOpponentDetailReceived(const std::string& name, const std::string& url, int maxLevels);
   void ConnectToService();
   void SetStatusText(int index);
+  void ShowOpponentPicture();
+  void ChoosePlayerPicture();
+  void ShowPicture(const qf::Ref<qf::Image>& image, const qf::SpritePtr& sprite);
+  void OnStatusAnswer(const std::string& answer);
+  void UpdateDisconnectReadout();
+  void LeaveRoomLater();
   void LoadScene(int level, float delay, bool black, bool tip);
   std::string TextAt(int index) const;
 
@@ -170,6 +217,12 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   int32_t ownBall_ = 0;
   int matchLoads_ = 0;
   bool listening_ = false;
+  NetworkBalls balls_;
+  std::vector<ProfilePicture> pictures_;
+  ProfilePicture unknown_;
+  int opponentPic_ = -1;
+  float loadWait_ = 0.0f;
+  int sceneSubscription_ = -1;
 };
 
 }  // namespace game

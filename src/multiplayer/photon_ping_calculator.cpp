@@ -40,6 +40,13 @@ void PhotonPingCalculator::Start() {
 
 void PhotonPingCalculator::Update() {
   sinceReconnect_ += Time::unscaledDeltaTime();
+  if (Status == ProcessStatus::Disconnected && PMM && PMM->Status == MpStatus::Playing) {
+    float before = lostFor_;
+    lostFor_ += Time::unscaledDeltaTime();
+    if (before < OfferQuitAfter && lostFor_ >= OfferQuitAfter && PMM->ButtonQuit) PMM->ButtonQuit->SetActive(true);
+  } else {
+    lostFor_ = 0;
+  }
   // The survey shares the client: the connection starts once it has finished.
   if (!started_ && client_ && (!Survey || Survey->Status != PhotonAllPings::ProcessStatus::Calculating)) {
     ChooseRegion();

@@ -39,6 +39,9 @@ class PhotonPingCalculator : public qf::Component, public qf::RoomClientListener
   std::string AppVersion = kAppVersion;
   float RetryDelay = 0.5f;                // between a failed check and the next
   float MinReconnectInterval = 1.0f;      // a service that refuses at once is not asked every frame
+  // A match whose connection stays lost this long offers the overlay's quit button, so the player
+  // is never stuck on it.
+  float OfferQuitAfter = 15.0f;
   // A service on this machine needs no internet, so it skips the check; tests of the check turn
   // this off to check a loopback service as if it were remote.
   bool SkipCheckForThisMachine = true;
@@ -81,6 +84,7 @@ class PhotonPingCalculator : public qf::Component, public qf::RoomClientListener
   bool checking_ = false;      // a check is under way
   bool reconnectDue_ = false;  // waiting for MinReconnectInterval
   float sinceReconnect_ = 1e9f;
+  float lostFor_ = 0;  // game time since the connection was lost
   int reconnects_ = 0;
   bool regionUnusable_ = false;
 };

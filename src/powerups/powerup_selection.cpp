@@ -7,6 +7,7 @@
 #include "localization/dynamic_translation.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "playerdata/player_keys.h"
 #include "playerdata/achievement_holder.h"
@@ -138,7 +139,10 @@ void Powerup_Laser_Selection::OnClickMe() {
         Show(Tip2, false);
         Show(Tip3, true);
         Show(CloseButton, true);
-        if (auto* b = GetComponent<Button>()) b->interactable = false;
+        // The button stops taking presses but keeps its colours: the tick shows it chosen.
+        CanvasGroup* hold = GetComponent<CanvasGroup>();
+        if (!hold) hold = gameObject()->AddComponent<CanvasGroup>();
+        hold->blocksRaycasts = false;
       }
       Select(*this);
       break;

@@ -5,6 +5,9 @@
 #include "scenes/course_extras.h"
 #include "scenes/course_powerups.h"
 #include "scenes/course_screens.h"
+#include "scenes/match_screens.h"
+#include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
 
 #include "camera/ball_follow.h"
 #include "camera/blocking_prevention.h"
@@ -873,6 +876,9 @@ void BuildCourseScene() {
   ccp->OpenWithoutLoadingScreen = true;
   ccp->RideWhenHoleHidden = true;
   ccp->Instantiated_Canvas = BuildRideSkip(ccp);
+  um->SG = sg;
+  um->BPr = rig.seeThrough;
+  if (PlayerPrefs::GetInt(kGameType, 0) == 1) BuildMatchScreens(um, ccp, loader);
 
   CourseExtrasParts extras;
   extras.um = um;

@@ -410,6 +410,9 @@ void BuildMainMenuScene() {
 
   Button* store = CreateTextButton("Store", mp, 2, UiTheme::Success());
   store->rectTransform()->Place({0, 0}, {32, 28}, {230, 84}, {0, 0});
+  Button* multiplayer = CreateTextButton("Multiplayer", mp, 1, Color::Hex(0xE0457B));
+  // Beside PLAY, balancing the gift on the other side.
+  multiplayer->rectTransform()->Place({0.5f, 0.5f}, {410, 8}, {320, 100});
   Button* exit = CreateTextButton("Exit", mp, 9, UiTheme::Danger());
   exit->rectTransform()->Place({1, 0}, {-32, 28}, {200, 84}, {1, 0});
   Detect_Exit_Button* exitDetect = exit->gameObject()->AddComponent<Detect_Exit_Button>();
@@ -489,6 +492,7 @@ void BuildMainMenuScene() {
   Ref<TimeTrial_Purchase> t = tt;
   Ref<Exit_Popup> x = exitPopup;
   play->onClick.AddListener([m] { if (m) m->On_Play_Clicked(); });
+  multiplayer->onClick.AddListener([m] { if (m) m->On_Multiplayer_Clicked(); });
   fixed->onClick.AddListener([m] { if (m) m->SetFixedShotsMode(false); });
   trial->onClick.AddListener([t] { if (t) t->OnTimeTrialClicked(); });
   store->onClick.AddListener([m] { if (m) m->On_Store_Clicked(); });

@@ -17,6 +17,7 @@
 #include "playerdata/default_controls.h"
 #include "playerdata/game_services_setup.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/matchmaking_screen.h"
 #include "services/remote_settings.h"
 
 namespace game {
@@ -150,6 +151,7 @@ void BuildStartupScene() {
   music->AddComponent<InstantiateMusic>();
   CreateSceneLoader();
   CreateRoomConnection();
+  CreateMultiplayerManager();
 
   // Services that live for the whole run: the update check and the reminder rotation.
   GameObject* services = GameObject::Create("Services");

@@ -8,6 +8,7 @@
 #include "localization/translation_elements_list.h"
 #include "localization/translation_id.h"
 #include "platform/ui/ui.h"
+#include "settings/antialiasing_setting.h"
 #include "settings/cloud_panels.h"
 #include "settings/settings_art.h"
 #include "settings/settings_canvas.h"
@@ -23,7 +24,7 @@ enum : int {
   kTextSettings = 3, kTextProfile = 56, kTextControls = 57, kTextSound = 58, kTextMusic = 59, kTextEffects = 60,
   kTextSensitivity = 61, kTextLanguage = 62, kTextControlType = 63, kTextButtons = 64, kTextSwipe = 65,
   kTextControlSide = 66, kTextLeft = 67, kTextRight = 68, kTextGuest = 69, kTextSignIn = 70,
-  kTextAchievements = 72, kTextBest = 119, kTextOk = 168, kTextOn = 214, kTextOff = 215,
+  kTextAchievements = 72, kTextBest = 119, kTextOk = 168, kTextOn = 214, kTextOff = 215, kTextAntialiasing = 261,
 };
 
 // The language list shows each language in its own words.
@@ -321,7 +322,7 @@ GameObject* BuildSettingsCanvas() {
     sm->TSensitivity = percent;
   }
 
-  // Sound: music and effects, each with a slider and a switch.
+  // Sound and picture: music and effects, each with a slider and a switch, and the edge smoothing.
   {
     RectTransform* sec = section("SectionSound");
     sm->SectionSound = sec->gameObject();
@@ -334,7 +335,7 @@ GameObject* BuildSettingsCanvas() {
 
     Button* sw = nullptr;
     Text *tOn = nullptr, *tOff = nullptr;
-    RectTransform* music = Row("Music", ct, texts, kTextMusic, -70, 100);
+    RectTransform* music = Row("Music", ct, texts, kTextMusic, -24, 100);
     Slider* sMusic = VolumeSlider(music->transform(), UiTheme::Accent());
     sMusic->onValueChanged.AddListener([r = Ref<SettingsManager>(sm)](float) { if (r) r->OnMusicSliderChanged(); });
     sm->SMusic = sMusic;
@@ -343,7 +344,7 @@ GameObject* BuildSettingsCanvas() {
     sm->TMusicON = tOn;
     sm->TMusicOFF = tOff;
 
-    RectTransform* effects = Row("Effects", ct, texts, kTextEffects, -230, 100);
+    RectTransform* effects = Row("Effects", ct, texts, kTextEffects, -154, 100);
     Slider* sAudio = VolumeSlider(effects->transform(), UiTheme::Secondary());
     sAudio->onValueChanged.AddListener([r = Ref<SettingsManager>(sm)](float) { if (r) r->OnAudioSlilderChanged(); });
     sm->SAudio = sAudio;
@@ -351,6 +352,19 @@ GameObject* BuildSettingsCanvas() {
     sw->onClick.AddListener([r = Ref<SettingsManager>(sm)] { if (r) r->OnAudioSwitched(); });
     sm->TAudioON = tOn;
     sm->TAudioOFF = tOff;
+
+    RectTransform* aa = Row("Antialiasing", ct, texts, kTextAntialiasing, -290, 100);
+    auto* setting = root->AddComponent<Antialiasing_Setting>();
+    for (size_t k = 0; k < Antialiasing_Setting::kSamples.size(); ++k) {
+      const int samples = Antialiasing_Setting::kSamples[k];
+      const std::string name = samples == 0 ? "Off" : std::to_string(samples) + "x";
+      Button* b = samples == 0 ? texts.TextButton(name, aa->transform(), kTextOff, kOption)
+                               : UiFactory::CreateButton(name, aa->transform(), std::to_string(samples) + "\u00D7", kOption);
+      b->pressedScale = 0.95f;
+      b->rectTransform()->Place({0, 0.5f}, {330 + 210.0f * static_cast<float>(k), 0}, {180, 80}, {0, 0.5f});
+      setting->Marks[k] = SelectedFrame(b->transform());
+      b->onClick.AddListener([r = Ref<Antialiasing_Setting>(setting), samples] { if (r) r->OnAntialiasingChanged(samples); });
+    }
   }
 
   // The sign-in notice, above the window.

@@ -246,7 +246,7 @@ void Instruction_Manager::OnPowerUpInstructionShown() {
   // The laser's button held still for the lesson takes presses again.
   if (CG3)
     for (Powerup_Laser_Selection* pls : CG3->gameObject()->GetComponentsInChildren<Powerup_Laser_Selection>(true))
-      if (auto* b = pls->GetComponent<Button>()) b->interactable = true;
+      if (auto* hold = pls->GetComponent<CanvasGroup>()) hold->blocksRaycasts = true;
   if (PlayerPrefs::GetInt(kPowerUpInstructions, 0) == 0) {
     SaveGame_Manager::RequestFromScene();
     if (PlayerPrefs::GetInt(kGameType, 0) == 0) {

@@ -17,6 +17,7 @@ struct Case {
   qf::Vector3 velocity;  // in the piece frame
   bool falls;
   const char* why;
+  float reach = -1e9f;  // the ball must get at least this far along the piece (z, piece frame)
 };
 
 TEST(PieceHazards, WaterAndOpenEdgesLetTheBallFallAndWallsKeepIt) {
@@ -28,6 +29,7 @@ TEST(PieceHazards, WaterAndOpenEdgesLetTheBallFallAndWallsKeepIt) {
       {Pieces::GreenOpen, {-3.0f, r, 3.0f}, {-5.0f, 0, 0}, true, "off the open left side"},
       {Pieces::Green3, {3.0f, r, 3.0f}, {5.0f, 0, 0}, false, "the side wall sends it back"},
       {Pieces::Fork, {0, r, 1.0f}, {0, 0, 6.0f}, false, "the island stops it"},
+      {Pieces::ForkShortcut, {0, r, 1.0f}, {0, 0, 6.0f}, false, "through the channel, past the island's far end", 8.5f},
       {Pieces::JumpWater, {0, r, 0.4f}, {0, 0, 6.0f}, true, "over the lip but short of the landing"},
       {Pieces::JumpWater, {0, r, 0.4f}, {0, 0, 9.0f}, false, "a firm ball clears the water"},
       {Pieces::ChuteDrop, {0, r, 0.4f}, {0, 0, 6.0f}, false, "the cover keeps a fast ball in the chute"},
@@ -38,14 +40,17 @@ TEST(PieceHazards, WaterAndOpenEdgesLetTheBallFallAndWallsKeepIt) {
     ASSERT_TRUE(lv.track->Track) << c.piece << ": " << lv.track->LoadError;
     qf::Rigidbody* rb = lv.Ball(lv.At(c.from), lv.Dir(c.velocity));
     qf::Ref<qf::Rigidbody> ball(rb);
-    float lowest = 1e9f;
+    float lowest = 1e9f, furthest = -1e9f;
+    const qf::Quaternion toPiece = qf::Quat::Inverse(qf::Quat::Euler(lv.piece().rotation));
     for (int f = 0; f < 240 && ball; ++f) {
       lv.engine.RunFrames(1);
       lowest = std::min(lowest, ball->position().y);
+      furthest = std::max(furthest, (toPiece * (ball->position() - lv.piece().position)).z);
     }
     ASSERT_TRUE(ball);
     bool fell = lowest < lv.course.fallHeight + 0.5f;
     EXPECT_EQ(fell, c.falls) << c.piece << ": " << c.why << " (lowest " << lowest << ")";
+    EXPECT_GE(furthest, c.reach) << c.piece << ": " << c.why;
     if (!c.falls) {
       // Kept on the course: still above the piece's felt and on its tiles.
       qf::Vector3 local = qf::Quat::Inverse(qf::Quat::Euler(lv.piece().rotation)) * (ball->position() - lv.piece().position);

@@ -54,13 +54,18 @@ TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoi
   // Ann reaches the service through her network, which can go.
   nettest::UdpForwarder annsNetwork(port);
   settings.regions.Set("test", {"127.0.0.1", annsNetwork.port()});
+  GameObject* quit = nullptr;
   Phone a = MakePhone("Ann", [&](Phone& p) {
     p.ppc->SkipCheckForThisMachine = false;
     p.ppc->Check.Address = web.Url("/");
+    p.ppc->OfferQuitAfter = 2.0f;
+    quit = GameObject::Create("ButtonQuit");
+    p.pmm->ButtonQuit = quit;
   });
   settings.regions.Set("test", {"127.0.0.1", port});
   Phone b = MakePhone("Bob", [](Phone& p) { p.pmm->DisconnectTime = 600; });
   ASSERT_TRUE(RunUntil([&] { return a.ppc->IsConnected() && b.ppc->IsConnected(); })) << rooms->Log();
+  EXPECT_FALSE(quit->activeSelf());
   EXPECT_EQ(log.Count("Connected To Server"), 2u);
   Meet(a, b);
   // The scene loader, not part of this test, starts the match once both scenes have loaded.
@@ -79,6 +84,8 @@ TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoi
   RunFor(1.0);
   EXPECT_EQ(a.ppc->Status, Process::Disconnected);
   EXPECT_EQ(a.ppc->reconnectAttempts(), 0);
+  // Away long enough, she may give up: the overlay offers its quit button.
+  EXPECT_TRUE(RunUntil([&] { return quit->activeSelf(); }));
 
   // The network is back: the check passes, the phone reconnects as the same player and rejoins.
   annsNetwork.SetCutOff(false);
@@ -91,6 +98,7 @@ TEST_F(ConnectionTest, APhoneThatDropsOutOfAMatchReconnectsAfterTheCheckAndRejoi
   EXPECT_EQ(a.pmm->Status, Status::Playing);
   EXPECT_EQ(a.title->text, Text_(96));
   EXPECT_EQ(a.message->text, Text_(97));
+  EXPECT_FALSE(quit->activeSelf());
   // Bob is asked for the match state, and sees Ann back.
   ASSERT_TRUE(RunUntil([&] {
     return std::any_of(b.rec->events.begin(), b.rec->events.end(),

@@ -259,6 +259,8 @@ TEST_P(PowerUpLesson, ShownOnceWithItsLaserGivenOnlyToAnEmptyStock) {
     c.Tap(GameObject::Find("Pick_Laser"));
     ASSERT_TRUE(pc->CloseButton->activeInHierarchy());
     EXPECT_TRUE(GameObject::Find("Tip3"));
+    c.Tap(GameObject::Find("Pick_Laser"));
+    EXPECT_TRUE(pc->InSlot(PowerUp_Controller::Powerups::Laser)) << "the chosen laser cannot be put back during the lesson";
     c.Tap(pc->CloseButton.get());
     EXPECT_EQ(PlayerPrefs::GetInt(kPowerUpInstructions, 0), 1);
     EXPECT_EQ(PlayerPrefs::GetInt(kTotalLasers, -1), lc.lasersDuringLesson - 1) << "the laser chosen is running";

@@ -109,6 +109,12 @@ const std::vector<Case>& GameCases() {
       {{"--headless", "--frames", "3", "--level", "2", "--analytics-stdout"}, 0,
        [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "{\"category\":")) << r.out; }},
       {{"--headless", "--frames", "3", "--from-notification"}, 0, nullptr},
+      {{"--headless", "--frames", "3", "--frame-times", "{D}/frames.txt"}, 0,
+       [](auto&, const std::string& d) {
+         const std::string t = ReadText(d + "/frames.txt");
+         EXPECT_TRUE(Has(t, "frame start_s ms scene\n1 ")) << t;
+         EXPECT_TRUE(Has(t, "\n3 ")) << t;
+       }},
       {{"--headless", "--render-sounds", "{D}/sounds"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/sounds/bounce.wav")); }},
       {{"--headless", "--frames", "4", "--render-every", "2", "--screenshot", "{D}/run.png"}, 0,
@@ -120,6 +126,8 @@ const std::vector<Case>& GameCases() {
       // README: flows.
       {{"--headless", "--flow", std::string(QF_ASSET_DIR) + "/../flows/pieces/daily_reward_if_offered.yaml", "--flow-out", "{D}/out",
         "--flow-timeout", "60"},
+       0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "flow passed")) << r.out; }},
+      {{"--headless", "--flow", std::string(QF_ASSET_DIR) + "/../flows/pieces/daily_reward_if_offered.yaml", "--flow-realtime"},
        0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "flow passed")) << r.out; }},
       {{"--headless", "--frames", "3", "--record-flow", "{D}/rec.yaml"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/rec.yaml")); }},

@@ -3,8 +3,12 @@
 // and the language list.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "gameplay/input_control.h"
+#include "platform/render/render_system.h"
 #include "playerdata/player_keys.h"
+#include "settings/antialiasing_setting.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace settingstest {
@@ -234,6 +238,49 @@ TEST_F(SettingsTest, ChoosingALanguageRetranslatesTheScreen) {
   ASSERT_EQ(sm->Name_Languages.size(), 8u);
   ASSERT_EQ(sm->Sprite_Languages.size(), 8u);
   for (const auto& s : sm->Sprite_Languages) EXPECT_NE(s, nullptr);
+}
+
+// Edge smoothing, with the offscreen renderer a desktop without a graphics chip gets (software
+// GL): a new player sees the device's own default marked (off there), a tap on 4x stores it and
+// the renderer smooths at once, and the next start shows the choice.
+TEST_F(SettingsTest, AntialiasingShowsTheDevicesDefaultThenThePlayersChoice) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  RenderOptions o;
+  o.headless = true;
+  std::string error;
+  RenderSystem* render = RenderSystem::Install(engine, o, &error);
+  if (!render || !render->hasGL()) GTEST_SKIP() << "no GL context (" << error << ")";
+  Build();
+  sc->OpenSettings();
+  Tap("CanvasSettings/Window/TabSound");
+  auto* aa = root->GetComponent<Antialiasing_Setting>();
+  ASSERT_NE(aa, nullptr);
+  const int deviceDefault = render->softwareGL() ? 0 : 4;
+  EXPECT_EQ(aa->shown(), deviceDefault);
+  EXPECT_EQ(render->multisampling(), deviceDefault);
+  EXPECT_FALSE(PlayerPrefs::HasKey(kAntialiasing)) << "nothing is stored until the player chooses";
+
+  const struct {
+    const char* button;
+    int samples;
+  } taps[] = {{"4x", 4}, {"2x", 2}, {"Off", 0}, {"4x", 4}};
+  for (const auto& t : taps) {
+    Tap((std::string(kWindow) + "SectionSound/SoundCard/Antialiasing/" + t.button).c_str());
+    EXPECT_EQ(PlayerPrefs::GetInt(kAntialiasing, -1), t.samples) << t.button;
+    EXPECT_EQ(render->multisampling(), t.samples) << t.button;
+    EXPECT_EQ(aa->shown(), t.samples) << t.button;
+    for (size_t k = 0; k < aa->Marks.size(); ++k)
+      EXPECT_EQ(aa->Marks[k]->activeSelf(), Antialiasing_Setting::kSamples[k] == t.samples) << t.button << " mark " << k;
+  }
+  aa->OnAntialiasingChanged(3);  // not a choice the screen offers: ignored
+  EXPECT_EQ(PlayerPrefs::GetInt(kAntialiasing, -1), 4);
+
+  // The next start (a new screen over the same store) shows the stored choice.
+  Destroy(root);
+  engine.RunFrames(1);
+  root = BuildSettingsCanvas();
+  engine.RunFrames(2);
+  EXPECT_EQ(root->GetComponent<Antialiasing_Setting>()->shown(), 4);
 }
 
 }  // namespace

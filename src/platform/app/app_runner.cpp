@@ -30,6 +30,7 @@ void AddRunnerOptions(CommandLine& cl) {
   cl.Add({"fullscreen", K::Flag, "", "start in fullscreen (F11 toggles)"});
   cl.Add({"window-size", K::Text, "WxH", "open the window (or the offscreen picture) at W by H pixels (default 1280x720)"});
   cl.Add({"mute", K::Flag, "", "run without sound"});
+  cl.Add({"frame-times", K::Text, "FILE", "write each frame's number, start time (s), length (ms) and scene to FILE"});
 }
 
 // "640x360" -> 640, 360; false for anything else or a size outside 160..7680 by 120..4320.
@@ -56,6 +57,7 @@ std::string NumberedPicture(const std::string& path, long long frame) {
 }  // namespace
 
 int RunApp(int argc, char** argv, const GameDefinition& game) {
+  const auto runStart = std::chrono::steady_clock::now();
   CommandLine cl;
   AddRunnerOptions(cl);
   for (auto& o : game.options) cl.Add(o);
@@ -127,6 +129,12 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
     double simulated = 0.0;
     const std::string screenshot = cl.Text("screenshot");
     auto* render = engine.GetSystem<RenderSystem>();
+    // Frame times on the real clock, counted from the start of the run (before the window opens),
+    // so that a start-up's slow frames and its time to the menu can be read off in a real window.
+    std::FILE* frameTimes = nullptr;
+    if (cl.Has("frame-times") && !(frameTimes = std::fopen(cl.Text("frame-times").c_str(), "w")))
+      Debug::LogWarning("cannot write frame times to " + cl.Text("frame-times"));
+    if (frameTimes) std::fprintf(frameTimes, "frame start_s ms scene\n");
     while (!Application::quitRequested() && !g_stopSignal) {
       float dt;
       if (headless) {
@@ -140,8 +148,14 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       const bool lastFrame = (maxFrames > 0 && frames + 1 >= maxFrames) ||
                              (headless && maxSeconds >= 0.0 && simulated + dt + 1e-9 >= maxSeconds);
       if (lastFrame && !screenshot.empty() && render) render->RequestDraw();
+      const auto frameStart = Clock::now();
       engine.Frame(dt);
       ++frames;
+      if (frameTimes)
+        std::fprintf(frameTimes, "%lld %.4f %.2f %d\n", engine.time.frameCount,
+                     std::chrono::duration<double>(frameStart - runStart).count(),
+                     std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count(),
+                     SceneManager::GetActiveScene().buildIndex);
       if (sc.drawEvery > 0 && !screenshot.empty() && !lastFrame && render && render->lastFrameDrawn() &&
           engine.time.frameCount % sc.drawEvery == 0)
         SaveScreenshot(engine, NumberedPicture(screenshot, engine.time.frameCount));
@@ -153,6 +167,7 @@ int RunApp(int argc, char** argv, const GameDefinition& game) {
       }
       if (!headless && !Application::hasGraphics()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    if (frameTimes) std::fclose(frameTimes);
     const bool screenshotFailed = !screenshot.empty() && !SaveScreenshot(engine, screenshot);
     if (game.shutdown) game.shutdown(engine);
     exitCode = Application::exitCode();  // the game's shutdown may still decide it

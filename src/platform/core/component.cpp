@@ -17,8 +17,8 @@ void Component::SetEnabled(bool value) {
   if (engine_) engine_->RefreshLive(this);
 }
 
-void Component::AddTimer(MethodKey key, std::function<void()> fn, float delay, float period) {
-  engine_->AddTimer(this, key, std::move(fn), delay, period);
+void Component::AddTimer(MethodKey key, TimerCall call, float delay, float period) {
+  engine_->AddTimer(this, key, call, delay, period);
 }
 void Component::CancelTimers(const MethodKey& key, bool all) { engine_->CancelTimers(this, key, all); }
 bool Component::HasTimers(const MethodKey& key, bool all) const { return engine_->HasTimers(this, key, all); }

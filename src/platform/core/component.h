@@ -43,6 +43,12 @@ struct MethodKey {
   }
 };
 
+class Component;
+// Calls the member function a MethodKey names on a component of the key's class. A timer holds
+// this instead of a closure over its owner, so the same timer can be set on another component of
+// the same class (an engine's copy of another's).
+using TimerCall = void (*)(Component* owner, const MethodKey& key);
+
 using RoutineHandle = int;
 
 class Component : public Object {
@@ -88,11 +94,11 @@ class Component : public Object {
   // Timers, in scaled time.
   template <class T>
   void Invoke(void (T::*method)(), float delay) {
-    AddTimer(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, -1.0f);
+    AddTimer(MethodKey::Of(method), &CallMethod<T>, delay, -1.0f);
   }
   template <class T>
   void InvokeRepeating(void (T::*method)(), float delay, float period) {
-    AddTimer(MethodKey::Of(method), [this, method] { (static_cast<T*>(this)->*method)(); }, delay, period);
+    AddTimer(MethodKey::Of(method), &CallMethod<T>, delay, period);
   }
   template <class T>
   void CancelInvoke(void (T::*method)()) {
@@ -115,7 +121,13 @@ class Component : public Object {
   friend class Engine;
   friend class Transform;
 
-  void AddTimer(MethodKey key, std::function<void()> fn, float delay, float period);
+  template <class T>
+  static void CallMethod(Component* owner, const MethodKey& key) {
+    void (T::*method)();
+    std::memcpy(&method, key.bytes.data(), sizeof(method));
+    (static_cast<T*>(owner)->*method)();
+  }
+  void AddTimer(MethodKey key, TimerCall call, float delay, float period);
   void CancelTimers(const MethodKey& key, bool all);
   bool HasTimers(const MethodKey& key, bool all) const;
 

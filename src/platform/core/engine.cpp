@@ -395,8 +395,30 @@ void Engine::EndBatch() {
 
 // ---------------------------------------------------------------- timers
 
-void Engine::AddTimer(Component* owner, MethodKey key, std::function<void()> fn, float delay, float period) {
-  timers_.push_back({owner, Ref<Component>(owner), key, std::move(fn), time.time + std::max(0.0f, delay), period, timerSeq_++});
+void Engine::AddTimer(Component* owner, MethodKey key, TimerCall call, float delay, float period) {
+  timers_.push_back({owner, Ref<Component>(owner), key, call, time.time + std::max(0.0f, delay), period, timerSeq_++});
+}
+
+std::vector<TimerState> Engine::TimersOf(const Component* owner) const {
+  std::vector<TimerState> out;
+  for (const TimerEntry& t : timers_)
+    if (!t.cancelled && t.owner == owner) out.push_back({t.key, t.call, t.due, t.period, t.seq});
+  std::sort(out.begin(), out.end(), [](const TimerState& a, const TimerState& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  return out;
+}
+
+void Engine::SetTimers(Component* owner, const std::vector<TimerState>& timers) {
+  CancelTimers(owner, MethodKey{}, true);
+  for (const TimerState& t : timers) {
+    if (!t.call) continue;
+    timers_.push_back({owner, Ref<Component>(owner), t.key, t.call, t.due, t.period, t.seq});
+    timerSeq_ = std::max(timerSeq_, t.seq + 1);
+  }
+}
+
+void Engine::SetClock(const Clock& c) {
+  time = c.time;
+  accumulator_ = c.accumulator;
 }
 
 void Engine::CancelTimers(Component* owner, const MethodKey& key, bool all) {
@@ -424,7 +446,9 @@ void Engine::RunTimers() {
       timers_[i].cancelled = true;
       continue;
     }
-    std::function<void()> fn = timers_[i].fn;
+    Component* owner = timers_[i].owner;
+    MethodKey key = timers_[i].key;
+    TimerCall call = timers_[i].call;
     if (timers_[i].period < 0.0f) {
       timers_[i].cancelled = true;
     } else {
@@ -432,7 +456,7 @@ void Engine::RunTimers() {
       timers_[i].due += p;
       if (timers_[i].due <= time.time) timers_[i].due = time.time + p;
     }
-    fn();
+    call(owner, key);
   }
   std::erase_if(timers_, [](const TimerEntry& t) { return t.cancelled; });
 }

@@ -23,6 +23,15 @@
 
 namespace qf {
 
+// A pending timer as plain data (see Engine::TimersOf).
+struct TimerState {
+  MethodKey key;
+  TimerCall call = nullptr;
+  double due = 0.0;     // scaled time it fires at
+  float period = -1.0f; // repeat period; negative for a one-shot timer
+  long long seq = 0;    // order among timers due at the same time
+};
+
 struct TimeState {
   float deltaTime = 0.0f;
   float unscaledDeltaTime = 0.0f;
@@ -56,6 +65,18 @@ class Engine {
   float headlessFrameTime = 1.0f / 60.0f;
 
   TimeState time;
+  // The clock with the fixed-step accumulator: an engine given another's clock (and the same
+  // objects and timers) runs its next frames the way the other would.
+  struct Clock {
+    TimeState time;
+    double accumulator = 0.0;
+  };
+  Clock clock() const { return {time, accumulator_}; }
+  void SetClock(const Clock& c);
+  // A component's pending timers, in firing order; SetTimers replaces the pending timers of a
+  // component of the same class with them (their due times and order kept as given).
+  std::vector<TimerState> TimersOf(const Component* owner) const;
+  void SetTimers(Component* owner, const std::vector<TimerState>& timers);
   // Real clock source; tests leave it null so real time follows frame time exactly.
   std::function<double()> realClock;
   double RealNow() const;
@@ -124,7 +145,7 @@ class Engine {
   // Internals used by components.
   void RefreshLive(Component* c);
   void RefreshObject(GameObject* go);
-  void AddTimer(Component* owner, MethodKey key, std::function<void()> fn, float delay, float period);
+  void AddTimer(Component* owner, MethodKey key, TimerCall call, float delay, float period);
   void CancelTimers(Component* owner, const MethodKey& key, bool all);
   bool HasTimers(const Component* owner, const MethodKey& key, bool all) const;
   RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -138,7 +159,7 @@ class Engine {
     Component* owner;
     Ref<Component> ownerRef;
     MethodKey key;
-    std::function<void()> fn;
+    TimerCall call;
     double due;
     float period;
     long long seq;

@@ -958,6 +958,16 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
   structureDirty_ = true;
 }
 
+void PhysicsWorld::ForgetContacts(Rigidbody* rb) {
+  if (!rb || rb->world_ != this || !rb->proxy_) return;
+  const btCollisionObject* body = rb->proxy_->object.get();
+  const int n = impl_->dispatcher->getNumManifolds();
+  for (int m = 0; m < n; ++m) {
+    btPersistentManifold* man = impl_->dispatcher->getManifoldByIndexInternal(m);
+    if (man->getBody0() == body || man->getBody1() == body) man->clearManifold();
+  }
+}
+
 void PhysicsWorld::SyncTransforms() {
   impl_->Refresh();
   impl_->ReadTransforms(true);

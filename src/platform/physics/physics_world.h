@@ -87,6 +87,10 @@ class PhysicsWorld : public EngineSystem {
   void Register(Rigidbody* rb);
   void Unregister(Rigidbody* rb);
   void MarkDirty() { structureDirty_ = true; }
+  // Drops the cached contact points of a body (it was asleep and is woken): it meets the world
+  // afresh, whatever it touched while it slept, so a ball struck from rest moves the same way
+  // whether it came to rest by rolling or was put there.
+  void ForgetContacts(Rigidbody* rb);
 
   struct Impl;
 

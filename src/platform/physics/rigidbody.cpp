@@ -158,8 +158,12 @@ bool Rigidbody::IsSleeping() const {
 void Rigidbody::WakeUp() {
   stillTime_ = 0.0f;
   if (kinematic_) return;
-  if (proxy_) proxy_->body()->activate(true);
-  else sleeping_ = false;
+  if (proxy_) {
+    if (proxy_->body()->getActivationState() == ISLAND_SLEEPING && world_) world_->ForgetContacts(this);
+    proxy_->body()->activate(true);
+  } else {
+    sleeping_ = false;
+  }
 }
 
 Vector3 Rigidbody::position() const {

@@ -122,6 +122,13 @@ bool RenderSystem::Open(std::string* error, bool* noDisplay) {
   gl_ = std::move(gl);
   UpdateScreenSize();
   Application::SetGraphics(true);
+  // A black window at once: the first swap of a new window (its buffers, the window system's first
+  // copy) is paid here, before the first frame, not by the first frame the player sees.
+  if (!options_.headless) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window_);
+  }
   Debug::Log(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + drv + " video, " +
              std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) + ", " +

@@ -240,8 +240,9 @@ void UiSystem::PrepareGraphics() {
   UiTexture rgba;
   rgba.width = rgba.height = 1;
   rgba.pixels.assign(4, 255);
+  // One pixel in the corner, drawn over by the first frame's clear.
   const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  const Color clear(1, 1, 1, 0);
+  const Color clear(0, 0, 0, 1);
   UiMesh warm;
   warm.SetTexture(font->atlas());
   warm.AddQuad(corners, font->whiteUv(), clear, 0.5f);  // a letter

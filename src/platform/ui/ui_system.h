@@ -41,7 +41,7 @@ class UiSystem final : public EngineSystem {
   // Layout, geometry and (with a GL context) the draw calls of one frame.
   void Draw();
   // Before the first frame: compiles the interface's shader, puts the font atlas on the GPU and
-  // draws invisible quads of each kind of texture, so that the first frames with text pay for none
+  // draws a pixel with each kind of texture, so that the first frames with text pay for none
   // of what a GL driver does at first use.
   void PrepareGraphics();
 

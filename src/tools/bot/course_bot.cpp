@@ -1,6 +1,7 @@
 #include "tools/bot/course_bot.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "course/enable_track.h"
 #include "flow/ui_manager.h"
@@ -20,6 +21,12 @@ using namespace qf;
 
 namespace {
 constexpr int kFinger = 4;  // the pulling finger; a flow's taps use finger 0
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 }  // namespace
 
 std::string Course_Bot::Report::Json() const {
@@ -114,6 +121,10 @@ void Course_Bot::Update() {
   float now = Time::time() - startTime_;
   if (UM->ScreenType == UI_Manager::Screen_Type::LevelComplete) {
     report_.holed = true;
+    if (!report_.shots.empty() && phase_ == Phase::Rolling) {
+      report_.shots.back().holed = true;
+      if (ic->Ball) report_.shots.back().rest = ic->Ball->position();
+    }
     Finish("");
     return;
   }
@@ -143,31 +154,12 @@ void Course_Bot::Update() {
         Finish("stopped after " + std::to_string(report_.strikes) + " strikes");
         return;
       }
-      {
-        Vector3 from = ic->Ball->position();
-        // The last shot went elsewhere than its trial said (a moving part, a fall): not again.
-        if (report_.strikes > 0 && expectedEnd_ != TrialResult::End::Holed &&
-            (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
-          planner_->Avoid(from_, yaw_, power_);
-        PlannedShot shot = planner_->Plan(from, StrikeModel::Of(*ic));
-        from_ = from;
-        expectedEnd_ = shot.expected.end;
-        expectedRest_ = shot.expected.restPosition;
-        yaw_ = shot.yaw;
-        power_ = shot.power;
-        const Vector3& to = shot.expected.restPosition;
-        const char* ends[] = {"rest", "holed", "fell", "timeout"};
-        char line[200];
-        std::snprintf(line, sizeof line, "course bot: shot %d from (%.2f, %.2f, %.2f): yaw %.1f power %.2f, expects %s at (%.2f, %.2f, %.2f)",
-                      report_.strikes + 1, from.x, from.y, from.z, yaw_, power_, ends[static_cast<int>(shot.expected.end)], to.x, to.y,
-                      to.z);
-        Debug::Log(line);
-      }
-      phase_ = Phase::Aim;
+      phase_ = Phase::Capture;
       return;
+    case Phase::Capture: return;  // in LateUpdate
     case Phase::Aim: {
       // Turn the pivot and set the live slider as a player would; BallVector follows the pivot
-      // at the end of this frame, so the strike comes on the next one.
+      // at the end of this frame, so the strike comes on a later one.
       Vector3 e = ic->Ball_Follower->eulerAngles();
       ic->Ball_Follower->SetEulerAngles(Vector3(e.x, yaw_, e.z));
       waitFrames_ = 2;
@@ -198,6 +190,7 @@ void Course_Bot::Update() {
       } else {
         if (ic->Do_Check) {
           ++report_.strikes;
+          report_.shots.push_back({yaw_, power_, expectedEnd_, expectedRest_, false, expectedRest_});
           lastProgress_ = Engine::Current().RealNow();
           shotTime_ = now;
           phase_ = Phase::Rolling;
@@ -210,7 +203,7 @@ void Course_Bot::Update() {
       ++pullStep_;
       return;
     case Phase::Strike:
-      if (--waitFrames_ > 0) return;
+      if (Time::frameCount() < strikeFrame_) return;
       if (!Ready()) {
         phase_ = Phase::WaitReady;
         return;
@@ -218,6 +211,7 @@ void Course_Bot::Update() {
       ic->On_Shoot_Click();
       if (ic->Do_Check) {
         ++report_.strikes;
+        report_.shots.push_back({yaw_, power_, expectedEnd_, expectedRest_, false, expectedRest_});
         lastProgress_ = Engine::Current().RealNow();
         shotTime_ = now;
         phase_ = Phase::Rolling;
@@ -226,7 +220,9 @@ void Course_Bot::Update() {
       }
       return;
     case Phase::Rolling:
+      ++report_.rollFrames;
       if (!ic->Do_Check) {
+        if (!report_.shots.empty()) report_.shots.back().rest = ic->Ball->position();
         phase_ = Phase::WaitReady;
         return;
       }
@@ -237,6 +233,44 @@ void Course_Bot::Update() {
       return;
     case Phase::Finished: return;
   }
+}
+
+// The frames from the end of the capturing frame to the frame whose Update strikes: Aim on the
+// next frame, the strike two frames after it.
+constexpr int kStrikeLead = 3;
+
+void Course_Bot::LateUpdate() {
+  if (done_ || phase_ != Phase::Capture) return;
+  Input_Control* ic = IC.get();
+  if (!ic || !Ready()) {
+    phase_ = Phase::WaitReady;
+    return;
+  }
+  Vector3 from = ic->Ball->position();
+  // The last shot went elsewhere than its trial said (a moving part, a fall): not again.
+  if (report_.strikes > 0 && expectedEnd_ != TrialResult::End::Holed &&
+      (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
+    planner_->Avoid(from_, yaw_, power_);
+  planner_->Visited(from);
+  double cpu0 = ThreadCpuSeconds();
+  // Timers and updates of this frame are done: the lab starts from the end of it.
+  lab_->Capture(ic->Ball->gameObject());
+  PlannedShot shot = planner_->Plan(from, StrikeModel::Of(*ic), kStrikeLead);
+  report_.planCpuSeconds += ThreadCpuSeconds() - cpu0;
+  report_.planFrames = lab_->frames();
+  strikeFrame_ = Time::frameCount() + kStrikeLead;
+  from_ = from;
+  expectedEnd_ = shot.expected.end;
+  expectedRest_ = shot.expected.restPosition;
+  yaw_ = shot.yaw;
+  power_ = shot.power;
+  const Vector3& to = shot.expected.restPosition;
+  const char* ends[] = {"rest", "holed", "fell", "timeout", "gave up"};
+  char line[200];
+  std::snprintf(line, sizeof line, "course bot: shot %d from (%.2f, %.2f, %.2f): yaw %.1f power %.2f, expects %s at (%.2f, %.2f, %.2f)",
+                report_.strikes + 1, from.x, from.y, from.z, yaw_, power_, ends[static_cast<int>(shot.expected.end)], to.x, to.y, to.z);
+  Debug::Log(line);
+  phase_ = Phase::Aim;
 }
 
 bool Course_Bot::HandlePoints(float value, Vector2* now, Vector2* at) const {

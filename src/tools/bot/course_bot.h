@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/bot/shot_lab.h"
 #include "platform/core/core.h"
@@ -29,6 +30,21 @@ class Course_Bot : public qf::Component {
     bool strikeLimit = false;  // stopped after MaxStrikes strikes, the level still going
     bool stalled = false;      // gave up on a level that did not move on (no strike, no rest, no result)
     std::string note;  // why the run ended when the ball was not holed
+    // What planning cost: frames simulated in trials, CPU seconds spent choosing shots, and the
+    // game frames the played shots rolled for.
+    long long planFrames = 0;
+    double planCpuSeconds = 0.0;
+    long long rollFrames = 0;
+    // Each shot played: what its trial said and where the ball really stopped (for a holed
+    // ball, the cup; for the shot that ended the level otherwise, where it was then).
+    struct Shot {
+      float yaw = 0.0f, power = 0.0f;
+      TrialResult::End expected = TrialResult::End::Rest;
+      qf::Vector3 expectedRest{0.0f};
+      bool holed = false;
+      qf::Vector3 rest{0.0f};
+    };
+    std::vector<Shot> shots;
     std::string Json() const;
   };
 
@@ -57,9 +73,12 @@ class Course_Bot : public qf::Component {
   ~Course_Bot() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
 
  private:
-  enum class Phase { WaitReady, Aim, Strike, Pull, Rolling, Finished };
+  // WaitReady → Capture (the game's state is taken at the end of that frame and the shot chosen
+  // for a strike a fixed number of frames later) → Aim → Strike or Pull → Rolling.
+  enum class Phase { WaitReady, Capture, Aim, Strike, Pull, Rolling, Finished };
   void Finish(const std::string& note);
   bool Ready() const;
   // The result panel is up, or the level ended without one coming.
@@ -79,6 +98,7 @@ class Course_Bot : public qf::Component {
   TrialResult::End expectedEnd_ = TrialResult::End::Rest;
   qf::Vector3 expectedRest_{0.0f};
   int waitFrames_ = 0;
+  long long strikeFrame_ = 0;  // the frame whose Update strikes, as the trial assumed
   int pullStep_ = 0;
   qf::Vector2 pullFrom_{0.0f}, pullTo_{0.0f};
   // Where the handle's centre is on screen now, and where it would be at `value`.

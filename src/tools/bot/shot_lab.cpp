@@ -4,6 +4,8 @@
 #include "course/enable_track.h"
 #include "course/piece_catalog.h"
 #include "course/track_data.h"
+#include "gameplay/ball_body.h"
+#include "gameplay/ball_fall_control.h"
 #include "gameplay/ball_template.h"
 #include "gameplay/input_control.h"
 #include "gameplay/magnet_hole_trigger.h"
@@ -14,6 +16,7 @@
 #include "platform/spline/spline.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 using namespace qf;
@@ -40,25 +43,21 @@ GameObject* FindUnder(Transform* root, const std::string& name) {
   return nullptr;
 }
 
-// Copies the local poses of `from` onto `to`, child by child, where the two trees agree by name
-// (the game's course carries a few additions of its own, such as the flag cloth).
-// Returns true when some pose differed.
-bool CopyPoses(Transform* from, Transform* to) {
-  bool changed = false;
-  if (to->localPosition != from->localPosition) {
-    changed = changed || Vec3::Distance(to->localPosition, from->localPosition) > 1e-4f;
-    to->localPosition = from->localPosition;
-  }
-  if (to->localRotation != from->localRotation) {
-    changed = changed || Quat::Angle(to->localRotation, from->localRotation) > 0.01f;
-    to->localRotation = from->localRotation;
-  }
-  int n = std::min(from->childCount(), to->childCount());
-  for (int i = 0; i < n; ++i)
-    if (from->GetChild(i)->gameObject()->name() == to->GetChild(i)->gameObject()->name())
-      changed = CopyPoses(from->GetChild(i), to->GetChild(i)) || changed;
-  return changed;
+// Drops every component the physics-only world does not keep, in the whole tree.
+void StripTo(Transform* t, const std::function<bool(const Component&)>& keep) {
+  for (auto& c : t->gameObject()->components())
+    if (!keep(*c)) Destroy(c.get());
+  for (Transform* k : t->children()) StripTo(k, keep);
 }
+
+// The cup's own trigger: in play the level is won the moment the ball touches it.
+class CupWatch : public Component {
+ public:
+  bool entered = false;
+  void OnTriggerEnter(Collider* other) override {
+    if (other && other->gameObject()->CompareTag("Ball_1")) entered = true;
+  }
+};
 
 const Vector3 kParked{0.0f, -1000.0f, 0.0f};
 
@@ -75,7 +74,7 @@ StrikeModel StrikeModel::Of(const Input_Control& ic) {
   return m;
 }
 
-ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game), gameCourse_(gameCourse) {
+ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game) {
   CurrentEngine guard(game);
   scratch_ = std::make_unique<Engine>();
   Engine& s = *scratch_;
@@ -99,16 +98,18 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game),
   if (GameObject* cup = FindUnder(course_->transform(), PieceObjects::EndTrigger)) {
     hole_ = cup->transform()->position();
     if (auto* box = cup->GetComponent<BoxCollider>()) cup_ = box->bounds();
+    if (cup_.extents == Vector3(0.0f)) cup_ = Bounds{hole_, Vector3(kCupRadius, 0.12f, kCupRadius)};
+    cupWatch_ = cup->AddComponent<CupWatch>();
     // The capture volume acts on the trial ball as it does in play.
     BuildBatch([&] {
       GameObject* magnet = GameObject::Create("Magnet_Hole");
       magnet->transform()->SetPosition(hole_);
+      magnet->transform()->SetRotation(cup->transform()->rotation());
       auto* sc = magnet->AddComponent<SphereCollider>();
       sc->isTrigger = true;
       sc->radius = kCupRadius + 0.16f;
-      magnet->AddComponent<Magnet_Hole_Trigger>();
+      magnet_ = magnet->AddComponent<Magnet_Hole_Trigger>();
     });
-    if (cup_.extents == Vector3(0.0f)) cup_ = Bounds{hole_, Vector3(kCupRadius, 0.12f, kCupRadius)};
   } else {
     error_ = "the course has no cup";
     return;
@@ -117,8 +118,12 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game),
     ball_ = BuildPlayerBall();
     ball_->transform()->SetPosition(kParked);
   });
+  // Physics only: the ball keeps its body and its rest rule, the course what moves or acts.
+  StripTo(ball_->transform(), [](const Component& c) { return CourseMirror::Keeps(c) || dynamic_cast<const Ball_Fall_Control*>(&c); });
+  StripTo(course_->transform(), [this](const Component& c) { return CourseMirror::Keeps(c) || &c == cupWatch_; });
   s.RunFrames(2);
   ball_->GetComponent<Rigidbody>()->Sleep();
+  mirror_ = CourseMirror(gameCourse, course_);
 }
 
 ShotLab::~ShotLab() {
@@ -132,10 +137,20 @@ Spline* ShotLab::path() const {
   return td ? td->S.get() : nullptr;
 }
 
-void ShotLab::SyncMovingParts() {
-  GameObject* gc = gameCourse_.get();
-  if (!gc || !course_) return;
-  if (CopyPoses(gc->transform(), course_->transform())) moving_ = true;
+void ShotLab::Capture(GameObject* gameBall) {
+  if (!ready()) return;
+  mirror_.Capture(game_);
+  if (!gameBall) return;
+  if (auto* bfc = gameBall->GetComponent<Ball_Fall_Control>()) {
+    ballRules_.minHeight = bfc->MinHeight;
+    ballRules_.started = bfc->isStarted;
+  }
+  if (auto* rb = gameBall->GetComponent<Rigidbody>()) {
+    ballRules_.drag = rb->drag;
+    ballRules_.angularDrag = rb->angularDrag;
+    ballRules_.mass = rb->mass;
+  }
+  ballRules_.rotation = gameBall->transform()->rotation();
 }
 
 bool ShotLab::InCup(const Vector3& p) const {
@@ -144,60 +159,100 @@ bool ShotLab::InCup(const Vector3& p) const {
   return grown.Contains(p);
 }
 
-TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, const StrikeModel& strike, float lead,
-                         float maxSeconds) {
+// The ball as the game's rests: asleep on its spot, nothing pending, its own rules as in play;
+// the capture volume and the cup between captures.
+void ShotLab::ResetBall(const Vector3& at) {
+  Engine& s = *scratch_;
+  auto* rb = ball_->GetComponent<Rigidbody>();
+  ReleaseBody(rb);
+  rb->drag = ballRules_.drag;
+  rb->angularDrag = ballRules_.angularDrag;
+  rb->mass = ballRules_.mass;
+  rb->useGravity = true;
+  ball_->transform()->SetPosition(at);
+  ball_->transform()->SetRotation(ballRules_.rotation);
+  if (auto* bfc = ball_->GetComponent<Ball_Fall_Control>()) {
+    bfc->MinHeight = ballRules_.minHeight;
+    bfc->isStarted = ballRules_.started;
+    bfc->TempTimer = 0.0f;
+    bfc->TempChecks = 0;
+    s.SetTimers(bfc, {});
+  }
+  auto* magnet = static_cast<Magnet_Hole_Trigger*>(magnet_);
+  magnet->R = nullptr;
+  magnet->ball = nullptr;
+  s.SetTimers(magnet, {});
+  static_cast<CupWatch*>(cupWatch_)->entered = false;
+  if (auto* world = s.GetSystem<PhysicsWorld>()) world->SyncTransforms();
+  rb->Sleep();
+}
+
+std::shared_ptr<CourseMirror> ShotLab::KeepScratchState() {
+  auto state = std::make_shared<CourseMirror>(course_, course_);
+  state->Capture(*scratch_);
+  return state;
+}
+
+TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, const StrikeModel& strike, int leadFrames,
+                         const TrialLimits& limits, const CourseMirror* start) {
   TrialResult r;
   if (!ready()) return r;
   ++trials_;
   CurrentEngine guard(*scratch_);
   Engine& s = *scratch_;
-  SyncMovingParts();
-  // The ball waits on its spot, asleep, while the course runs on, as it does in play.
+  const bool magnetWas = Magnet_Hole_Trigger::MagnetActive;
+  const CourseMirror& base = start ? *start : mirror_;
+  base.Apply(s);
+  ResetBall(from);
   auto* rb = ball_->GetComponent<Rigidbody>();
-  ball_->transform()->SetPosition(from);
-  ball_->transform()->SetRotation(Quat::Identity());
-  rb->Sleep();
   const float frame = s.headlessFrameTime;
-  for (float t = 0.0f; t < lead; t += frame) s.Frame(frame);
+  // The ball waits on its spot, asleep, while the course runs on, as it does in play.
+  for (int i = 0; i < leadFrames; ++i) {
+    s.Frame(frame);
+    ++frames_;
+  }
   Vector3 dir = Quat::Euler(0.0f, yawDegrees, 0.0f) * Vec3::Forward();
   float magnitude = strike.minForce + (strike.maxForce - strike.minForce) * strike.curve(power);
   rb->WakeUp();
   rb->AddForce(dir * magnitude, strike.mode);
   rb->SetAngularVelocity(strike.spin);
 
-  float t = 0.0f;
+  auto* cup = static_cast<CupWatch*>(cupWatch_);
+  int n = 0;
   bool moved = false;
-  while (t < maxSeconds) {
+  const int maxFrames = static_cast<int>(std::ceil(limits.maxSeconds / frame));
+  while (n < maxFrames) {
     s.Frame(frame);
-    t += frame;
+    ++frames_;
+    ++n;
     Vector3 p = ball_->transform()->position();
-    if (InCup(p)) {
+    r.restPosition = p;
+    r.velocity = rb->velocity();
+    r.seconds = static_cast<float>(n) * frame;
+    if (cup->entered || InCup(p)) {
       r.end = TrialResult::End::Holed;
-      r.restPosition = p;
-      r.seconds = t;
       break;
     }
     if (p.y <= fallHeight_) {
       r.end = TrialResult::End::Fell;
-      r.restPosition = p;
-      r.seconds = t;
       break;
     }
     if (!rb->IsSleeping()) moved = true;
     if (moved && rb->IsSleeping()) {
       r.end = TrialResult::End::Rest;
-      r.restPosition = p;
-      r.seconds = t;
+      break;
+    }
+    if (limits.giveUp && n % 6 == 0 && limits.giveUp(p, Vec3::Magnitude(rb->velocity()))) {
+      r.end = TrialResult::End::GaveUp;
       break;
     }
   }
-  if (r.end == TrialResult::End::Timeout) {
-    r.restPosition = ball_->transform()->position();
-    r.seconds = t;
-  }
   // Park the ball out of the way, asleep, until the next trial.
+  ReleaseBody(rb);
   ball_->transform()->SetPosition(kParked);
   rb->Sleep();
+  Magnet_Hole_Trigger::MagnetActive = magnetWas;
+  changed_ = base.ShownDiffers();
   return r;
 }
 

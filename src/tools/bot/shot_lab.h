@@ -1,9 +1,12 @@
 // ShotLab: a scratch world for trying shots. It holds its own Engine and PhysicsWorld with the
 // same course (loaded the same way the level loads it) and a ball built from the game's ball
-// template, so a trial never touches the game's state. Before each trial the moving parts of the
-// scratch course take the poses of the game's course, then the ball is struck as the shot
-// controller would strike it and the world runs until the ball rests, falls, drops in the cup or
-// the trial's time runs out.
+// template, so a trial never touches the game's state. The scratch world is physics only: the
+// course keeps its colliders, bodies, moving parts and devices, the ball its body and its rest
+// rule; meshes and looks are dropped. Capture() takes the game's state at one moment (on the
+// game's thread); every trial then starts from exactly that moment (CourseMirror), strikes the
+// ball as the shot controller would `leadFrames` frames later, and runs the world until the ball
+// rests, falls, drops in the cup, the trial's time runs out, or the caller's check gives it up.
+// After Capture() a lab touches nothing of the game, so trials may run on another thread.
 #pragma once
 
 #include <functional>
@@ -12,6 +15,7 @@
 
 #include "platform/core/core.h"
 #include "platform/physics/physics_types.h"
+#include "tools/bot/course_mirror.h"
 
 namespace qf {
 class Spline;
@@ -33,10 +37,18 @@ struct StrikeModel {
 };
 
 struct TrialResult {
-  enum class End { Rest, Holed, Fell, Timeout };
+  enum class End { Rest, Holed, Fell, Timeout, GaveUp };
   End end = End::Timeout;
-  qf::Vector3 restPosition{0.0f};
+  qf::Vector3 restPosition{0.0f};  // where the ball ended (or was when the trial stopped)
+  qf::Vector3 velocity{0.0f};      // the ball's velocity then
   float seconds = 0.0f;
+};
+
+struct TrialLimits {
+  float maxSeconds = 14.0f;
+  // Asked every tenth of a second with the ball's position and speed: true ends the trial as
+  // GaveUp (it can no longer do better than a shot already found).
+  std::function<bool(const qf::Vector3& position, float speed)> giveUp;
 };
 
 class ShotLab {
@@ -50,34 +62,54 @@ class ShotLab {
   bool ready() const { return ball_ != nullptr; }
   const std::string& error() const { return error_; }
 
-  // lead: seconds the scratch course runs on (ball aside) before the strike, to try the shot
-  // against a later phase of the moving parts.
-  TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, float lead = 0.0f,
-                  float maxSeconds = 14.0f);
-  // The course has parts that move (seen when poses were last taken from the game).
-  bool hasMovingParts() const { return moving_; }
+  // Takes the game's state now: its course, its clock and its ball's own rules (on the game's
+  // thread, between two of its frames' updates, as the bot does from its Update).
+  void Capture(qf::GameObject* gameBall);
+  // Strikes from `from` `leadFrames` frames after the captured moment (or after `start`, a
+  // state of the scratch course kept by KeepScratchState).
+  TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, int leadFrames = 0,
+                  const TrialLimits& limits = {}, const CourseMirror* start = nullptr);
+  // The scratch course as the last trial left it (a pane it broke, a pad it used, the parts where
+  // they moved to), for judging a shot that would follow that one.
+  std::shared_ptr<CourseMirror> KeepScratchState();
+  // The last trial changed what the course shows (it broke a pane).
+  bool lastTrialChangedCourse() const { return changed_; }
+  // The course has parts that move or keep state.
+  bool hasMovingParts() const { return mirror_.hasMovingParts(); }
 
   qf::Vector3 holePosition() const { return hole_; }
   float fallHeight() const { return fallHeight_; }
   // The walkthrough path of the scratch course (null when the course has none).
   qf::Spline* path() const;
   int trials() const { return trials_; }
+  // Frames simulated in trials so far.
+  long long frames() const { return frames_; }
 
  private:
-  void SyncMovingParts();
+  struct BallRules {
+    float minHeight = 0.0f;
+    bool started = false;
+    float drag = 0.0f, angularDrag = 0.0f, mass = 1.0f;
+    qf::Quaternion rotation{1, 0, 0, 0};
+  };
+  void ResetBall(const qf::Vector3& at);
   bool InCup(const qf::Vector3& p) const;
 
   qf::Engine& game_;
-  qf::Ref<qf::GameObject> gameCourse_;
   std::unique_ptr<qf::Engine> scratch_;
+  CourseMirror mirror_;
+  BallRules ballRules_;
   qf::GameObject* course_ = nullptr;
   qf::GameObject* ball_ = nullptr;
+  qf::Component* cupWatch_ = nullptr;
+  qf::Component* magnet_ = nullptr;
   qf::Vector3 hole_{0.0f};
   qf::Bounds cup_;
   float fallHeight_ = -3.0f;
   std::string error_;
   int trials_ = 0;
-  bool moving_ = false;
+  long long frames_ = 0;
+  bool changed_ = false;
 };
 
 }  // namespace game

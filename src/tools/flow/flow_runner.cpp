@@ -1,5 +1,7 @@
 #include "tools/flow/flow_runner.h"
 
+#include <thread>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -58,7 +60,12 @@ FlowRunner::FlowRunner(Engine& engine, Flow flow, FlowRunOptions options)
 void FlowRunner::OnFrameBegin() {
   if (finished_) return;
   if (started_) elapsed_ += Time::unscaledDeltaTime();
+  if (options_.realtime && started_) {
+    auto due = wallStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(elapsed_));
+    if (due > std::chrono::steady_clock::now()) std::this_thread::sleep_until(due);
+  }
   if (!started_) {
+    wallStart_ = std::chrono::steady_clock::now();
     started_ = true;
     BeginStep();
   }
@@ -376,6 +383,15 @@ void FlowRunner::PlayHole(const FlowStep& s) {
   }
   if (failed_ || PassTip() || failed_) return;
   const Course_Bot::Report& r = bot_->report();
+  // A match ends for both players at once: its result panel says who won, whether or not this
+  // player's bot has finished.
+  if (um && um->ScreenType == UI_Manager::Screen_Type::Multiplayer && um->matchDecided() && um->Panel_Result_MP &&
+      um->Panel_Result_MP->activeInHierarchy()) {
+    std::printf("flow: playHole %s the match in %d strikes\n", um->HeaderWin && um->HeaderWin->activeSelf() ? "won" : "lost", r.strikes);
+    if (!bot_->done()) Destroy(bot_->gameObject());
+    NextStep();
+    return;
+  }
   if (!bot_->done()) {
     if (r.strikes == 0 && StepTime() > kFirstStrikeWait)
       Fail("the course bot could not strike within " + Seconds(kFirstStrikeWait) + " (are the controls hidden by a popup?)");

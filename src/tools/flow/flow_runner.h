@@ -7,6 +7,8 @@
 // run with exit code 1; a finished flow ends it with 0.
 #pragma once
 
+#include <chrono>
+
 #include <string>
 
 #include "platform/core/core.h"
@@ -21,6 +23,9 @@ struct FlowRunOptions {
   std::string outDir = ".";     // takeScreenshot pictures and the failure screenshot
   float timeoutSeconds = 600.0f;  // the whole flow, game time
   bool quiet = false;           // no line per step on standard output
+  // Game time never runs ahead of the clock on the wall (headless runs are otherwise as fast as
+  // the machine allows); for flows that talk to another process, such as a match.
+  bool realtime = false;
 };
 
 class FlowRunner final : public qf::EngineSystem {
@@ -79,6 +84,7 @@ class FlowRunner final : public qf::EngineSystem {
   float holdSeconds_ = 0.0f;
   // playHole
   qf::Ref<Course_Bot> bot_;
+  std::chrono::steady_clock::time_point wallStart_{};
   float tipBlockedSince_ = -1.0f;
   float botDoneAt_ = -1.0f;
 };

@@ -18,6 +18,8 @@ std::vector<OptionSpec> FlowOptions() {
        {"flow"}},
       {"flow-timeout", K::Float, "S", "with --flow: fail a flow still running after S seconds of game time (default 600)", 1.0,
        1e6, {}, {"flow"}},
+      {"flow-realtime", K::Flag, "", "with --flow: keep game time to the wall clock (for flows that meet another game, such as a match)",
+       -1e300, 1e300, {}, {"flow"}},
       {"record-flow", K::Text, "FILE", "write what the player does in this run as a flow file"},
   };
 }
@@ -42,6 +44,7 @@ bool SetUpFlows(qf::Engine& engine, const qf::CommandLine& cl) {
     FlowRunOptions o;
     o.outDir = cl.Text("flow-out", ".");
     o.timeoutSeconds = static_cast<float>(cl.Float("flow-timeout", 600.0));
+    o.realtime = cl.Has("flow-realtime");
     engine.AddSystem<FlowRunner>(engine, std::move(flow), o);
   }
   if (cl.Has("record-flow")) engine.AddSystem<FlowRecorder>(engine, cl.Text("record-flow"));

@@ -162,3 +162,42 @@ TEST_F(TimerFixture, FixedStepsFollowScaledTime) {
   engine.RunSeconds(1.0f);
   EXPECT_NEAR(c->fixed, 50, 1);
 }
+
+namespace {
+class Stepper : public Ticker {
+ public:
+  int fixedSteps = 0;
+  void FixedUpdate() override { fixedSteps++; }
+};
+}  // namespace
+
+// An engine given another's clock and a component's timers runs on exactly as the other does:
+// same fixed-step phase, same timers firing in the same frames, on its own component.
+TEST(TimerCopy, ACopiedClockAndTimersRunOnAsTheOriginal) {
+  Engine a;
+  Stepper* ta = GameObject::Create("t")->AddComponent<Stepper>();
+  ta->InvokeRepeating(&Ticker::Repeat, 0.1f, 0.25f);
+  ta->Invoke(&Ticker::Tick, 0.5f);
+  a.RunFrames(19);  // 0.317 s: the accumulator holds part of a step
+
+  Engine b;
+  Stepper* tb = GameObject::Create("t")->AddComponent<Stepper>();
+  tb->Invoke(&Ticker::OnlyOnce, 1.0f);  // replaced by the copy
+  b.RunFrames(3);
+  b.SetClock(a.clock());
+  b.SetTimers(tb, a.TimersOf(ta));
+  ASSERT_EQ(b.TimersOf(tb).size(), 2u);
+  EXPECT_FALSE(tb->IsInvoking(&Ticker::OnlyOnce));
+  tb->repeats = ta->repeats;
+  tb->fixedSteps = ta->fixedSteps;
+
+  ASSERT_EQ(ta->ticks, 0);
+  for (int frame = 0; frame < 60; ++frame) {
+    a.Frame(1.0f / 60.0f);
+    b.Frame(1.0f / 60.0f);
+    ASSERT_EQ(tb->fixedSteps, ta->fixedSteps) << "frame " << frame;
+    ASSERT_EQ(tb->repeats, ta->repeats) << "frame " << frame;
+    ASSERT_EQ(tb->ticks, ta->ticks) << "frame " << frame;
+  }
+  EXPECT_EQ(tb->ticks, 1) << "the copied one-shot fired once, on the copy";
+}

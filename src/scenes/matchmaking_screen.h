@@ -1,0 +1,13 @@
+// The multiplayer manager of the whole run with its own screens, kept across scene loads: the
+// matchmaking screen (the two players, the searching animation, the status line, Back), the busy
+// overlays, the no-connection and opponent-left popups and the in-match connection overlay.
+#pragma once
+
+namespace game {
+
+class PhotonMultiplayerManager;
+
+// Creates the manager and its screens (once per run; later calls return the same manager).
+PhotonMultiplayerManager* CreateMultiplayerManager();
+
+}  // namespace game

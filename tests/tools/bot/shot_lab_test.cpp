@@ -1,0 +1,96 @@
+// The course bot's scratch world against the game's: a mirrored course runs on exactly as the
+// game's does, and the shots the bot plays end where their trials said.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "course/enable_track.h"
+#include "course/piece_catalog.h"
+#include "platform/core/core.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
+#include "scenes/scenes.h"
+#include "tools/bot/course_mirror.h"
+#include "tools/bot/course_run.h"
+
+namespace game {
+namespace {
+using namespace qf;
+
+struct LoadedCourse {
+  Engine engine;
+  GameObject* course = nullptr;
+  explicit LoadedCourse(int level) {
+    engine.AddSystem<PhysicsWorld>();
+    PlayerPrefs::SetInt(kSelectedLevel, level);
+    RegisterScenes();
+    RegisterPieceTemplates();
+    Enable_Track* loader = nullptr;
+    BuildBatch([&] { loader = GameObject::Create("Track_Loader")->AddComponent<Enable_Track>(); });
+    course = loader->Track.get();
+  }
+};
+
+void Walk(Transform* a, Transform* b, const std::function<void(Transform*, Transform*)>& fn) {
+  fn(a, b);
+  for (int i = 0; i < std::min(a->childCount(), b->childCount()); ++i) Walk(a->GetChild(i), b->GetChild(i), fn);
+}
+
+// Each level has obstacles run by timers and state machines: doors (13), strikers (19), moving
+// platforms (27), a drawbridge (31), a turning bridge (33), pendulums and glass (46). A copy
+// started later and given the first one's state must move exactly as it does from then on.
+TEST(CourseMirror, AMirroredCourseMovesOnAsTheOriginal) {
+  PlayerPrefs::UseMemoryStore();
+  for (int level : {13, 19, 27, 31, 33, 46}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LoadedCourse game(level);
+    ASSERT_TRUE(game.course);
+    game.engine.RunFrames(137);  // mid-way through the obstacles' cycles
+    LoadedCourse scratch(level);
+    ASSERT_TRUE(scratch.course);
+    scratch.engine.RunFrames(20);
+
+    CourseMirror mirror(game.course, scratch.course);
+    mirror.Capture(game.engine);
+    EXPECT_TRUE(mirror.hasMovingParts());
+    mirror.Apply(scratch.engine);
+    float worst = 0.0f;
+    for (int frame = 0; frame < 400; ++frame) {
+      game.engine.Frame(1.0f / 60.0f);
+      scratch.engine.Frame(1.0f / 60.0f);
+      Walk(game.course->transform(), scratch.course->transform(), [&](Transform* a, Transform* b) {
+        worst = std::max(worst, Vec3::Distance(a->position(), b->position()));
+        worst = std::max(worst, Quat::Angle(a->rotation(), b->rotation()) * 0.01f);
+      });
+    }
+    EXPECT_LT(worst, 1e-4f);
+  }
+}
+
+// On a course with timed moving platforms every shot the bot plays does what its trial said:
+// each rest lands on the simulated spot (within a few centimetres: contacts with the rails are
+// solved in a world that holds more than the course), and the holing shot holes.
+TEST(ShotLab, PlayedShotsEndWhereTheirTrialsSaid) {
+  CourseRunOptions o;
+  o.level = 27;
+  o.registerScenes = RegisterScenes;
+  CourseRunResult r = RunCourseBot(o);
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.report.holed) << r.report.note;
+  EXPECT_LE(r.report.strikes, r.maxHits - 1);
+  ASSERT_EQ(r.report.shots.size(), static_cast<size_t>(r.report.strikes));
+  for (size_t i = 0; i < r.report.shots.size(); ++i) {
+    const Course_Bot::Report::Shot& s = r.report.shots[i];
+    SCOPED_TRACE("shot " + std::to_string(i + 1));
+    if (s.expected == TrialResult::End::Holed) {
+      EXPECT_TRUE(s.holed);
+    } else {
+      EXPECT_FALSE(s.holed);
+      EXPECT_LT(Vec3::Distance(s.rest, s.expectedRest), 0.05f);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace game
