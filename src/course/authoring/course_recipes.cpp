@@ -175,8 +175,10 @@ const char* const kMultiplayer[] = {
 // Shots added after watching the course bot play (docs/course_report.md): where it needed every
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
-    {57, 1}, {59, 2}, {63, 1}, {72, 1}, {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {138, 1}, {139, 1},
-    {142, 1}, {182, 1}, {196, 1}, {199, 2},
+    {24, 1}, {37, 2}, {38, 2}, {47, 1}, {48, 2}, {56, 2}, {57, 1}, {59, 2}, {62, 2}, {63, 1}, {72, 3},
+    {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {129, 2}, {131, 2}, {132, 2}, {135, 1}, {136, 1}, {138, 3},
+    {139, 1}, {142, 1}, {145, 2}, {146, 2}, {147, 1}, {166, 2}, {182, 2}, {184, 2}, {189, 2}, {191, 2},
+    {192, 1}, {195, 1}, {196, 2}, {199, 4}, {200, 2},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
