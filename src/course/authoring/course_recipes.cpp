@@ -106,8 +106,8 @@ const char* const kFirstSixty[] = {
     "T rbridge U T hang2 Er",             // 34
     "S? S/T gap S/T E",                   // 35: ramp and jump
     "T gap H T plat Eb",                  // 36
-    "S? S/T glass S/T E",                 // 37: glass pane
-    "T glass U T fan Er",                 // 38
+    "S? S glass S/T E",                   // 37: glass pane
+    "T S glass U T fan Er",               // 38
     "S door door T E",                    // 39: two of a kind
     "T boost boost T H Eb",               // 40: a booster run
     "U U door T S E",                     // 41: climb to a door
@@ -116,7 +116,7 @@ const char* const kFirstSixty[] = {
     "T hang hang2 T U E",                 // 44: two pendulums
     "S portal T strike T Er",             // 45
     "T S rotor S fan T Eb",               // 46: spinner pair
-    "U gap T glass S E",                  // 47
+    "U gap T S glass S E",                // 47
     "T plat T bridge H Er",               // 48
     "S rbridge T door T Eb",              // 49
     "T U F T D F Eb",                     // 50: a mix
@@ -125,14 +125,15 @@ const char* const kFirstSixty[] = {
     "H boost gap T S Eb",                 // 53: boost into the jump
     "T hang T spin S rotor E",            // 54
     "U portal D T fan Er",                // 55
-    "T glass S door T plat Eb",           // 56
+    "T S glass S door T plat Eb",         // 56
     "S bridge T rbridge T H E",           // 57: both bridges
     "T hang2 U strike T narrow Er",       // 58
     "T F T F T F Eb",                     // 59: three of anything
     "S gap T plat T rbridge U fan Er",    // 60: the first long test
 };
 
-// Set pieces the later levels chain together. A rotor always gets a straight run-up and stands
+// Set pieces the later levels chain together. A glass pane gets a straight run-up: it breaks only
+// for a ball faster than one coming out of a bend usually is. A rotor always gets one too and stands
 // alone: coming off a bend or another obstacle, a ball that stops off-centre in front of the
 // windmill has no line into its tunnel and must first be played back. Likewise a lane leaves a
 // green of posts or a fork straight: a ball that stops in the green's far corner has no line
@@ -140,9 +141,9 @@ const char* const kFirstSixty[] = {
 const char* const kMotifs[] = {
     "T boost S",      "S hang T",        "door S door",     "T spin S",     "U narrow D",     "strike S strike",
     "S rotor T",      "portal T",        "hang2 S hang2",   "T plat S",     "fan T",          "bridge T",
-    "rbridge S",      "U gap",           "glass T",         "boost U U",    "spin H spin",    "T door S hang",
+    "rbridge S",      "U gap",           "S glass T",       "boost U U",    "spin H spin",    "T door S hang",
     "narrow T narrow", "portal spin",    "plat S bridge",   "H H T",        "D D T",          "fan strike",
-    "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T glass plat",   "S rotor S fan T",
+    "gap S glass",    "rbridge T hang",  "T hang2 door",    "boost gap",    "T S glass plat", "S rotor S fan T",
     "green T",        "jog S jog",       "wturn S",         "gturn boost",  "posts S",        "bumpers S",
     "fork T",         "shortcut S",      "pond T",          "open S",       "T green door",   "jog spin",
     "wturn hang",     "S posts strike",  "bumpers T fan",   "fork S plat",  "pond S rbridge", "U open D",
@@ -175,19 +176,20 @@ const char* const kMultiplayer[] = {
 // Shots added after watching the course bot play (docs/course_report.md): where it needed every
 // shot of a level not meant as hard, or ran out, the level gets one spare (two when it ran out).
 const std::map<int, int> kPlayTested = {
-    {24, 1}, {37, 4}, {38, 2}, {47, 1}, {48, 4}, {56, 4}, {57, 1}, {59, 2}, {62, 4}, {63, 1}, {74, 1},
-    {77, 3}, {82, 1}, {115, 1}, {120, 1}, {129, 2}, {131, 4}, {132, 3}, {135, 1}, {136, 1}, {139, 1},
-    {142, 1}, {145, 4}, {146, 2}, {147, 1}, {166, 4}, {182, 2}, {184, 3}, {189, 4}, {191, 4}, {192, 1},
-    {195, 1}, {196, 2}, {200, 2},
+    {24, 1}, {37, 4}, {38, 4}, {47, 1}, {56, 4}, {57, 1}, {59, 2}, {62, 4}, {63, 1}, {64, 2}, {72, 2},
+    {74, 1}, {77, 3}, {82, 1}, {115, 1}, {120, 1}, {122, 2}, {124, 2}, {129, 3}, {131, 4}, {132, 3}, {135, 1},
+    {136, 3}, {138, 2}, {139, 1}, {142, 1}, {146, 2}, {147, 1}, {182, 4}, {184, 3}, {189, 4}, {191, 4},
+    {192, 1}, {195, 1}, {196, 3}, {199, 2}, {200, 2}, {205, 2},
 };
 const std::map<int, int> kPlayTestedMultiplayer = {{15, 1}};
 
 // Levels whose first layouts played badly (the bot wandered between obstacles for a dozen shots)
 // start their layout search at a later seed.
 const std::map<int, uint64_t> kFirstSeed = {
-    {66, 200}, {68, 400}, {72, 200}, {80, 400}, {82, 200}, {84, 200}, {103, 200}, {115, 400}, {120, 400},
-    {133, 400}, {138, 200}, {139, 200}, {145, 600}, {146, 400}, {147, 200}, {148, 200}, {149, 200},
-    {152, 200}, {154, 400}, {156, 200}, {175, 200}, {193, 400}, {195, 3000}, {199, 200},
+    {48, 200}, {66, 200}, {68, 400}, {72, 200}, {80, 400}, {82, 200}, {84, 200}, {103, 200}, {115, 400},
+    {120, 400}, {133, 400}, {138, 200}, {139, 200}, {145, 800}, {146, 400}, {147, 200}, {148, 200},
+    {149, 200}, {152, 200}, {154, 400}, {156, 200}, {166, 200}, {175, 200}, {193, 400}, {195, 3000},
+    {199, 200},
 };
 
 // Whether every piece a recipe names has been met by level n.
