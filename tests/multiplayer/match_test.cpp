@@ -377,3 +377,41 @@ TEST_F(RejoinTest, RejoinedPhoneAsksHowTheMatchStandsAndFollowsTheAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace twoplayers;
+
+// The local connection drops during play and stays down: the overlay says so, and after a while
+// offers the way back to the menu.
+TEST_F(MatchTest, ConnectionOverlayOffersToQuitWhenTheConnectionStaysDown) {
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  GameObject* overlay = GameObject::Create("OverlayRematch");
+  GameObject* quit = GameObject::Create("ButtonQuit");
+  b.pmm->OverlayRematch = overlay;
+  b.pmm->ButtonQuit = quit;
+  b.pmm->QuitOfferDelay = 2.0f;
+  Play(a, b);
+  engine.RunFrames(1);
+  EXPECT_FALSE(quit->activeSelf());
+  b.client->Disconnect();
+  ASSERT_TRUE(RunUntil([&] { return overlay->activeSelf(); }));
+  RunFor(1.0f);
+  EXPECT_FALSE(quit->activeSelf()) << "not at once";
+  ASSERT_TRUE(RunUntil([&] { return quit->activeSelf(); }, 5.0f));
+
+  // Taking it: the overlay goes and the match is over for this player, even once the
+  // connection is back.
+  b.pmm->QuitFromNoInternet();
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_NE(b.pmm->Status, Status::Playing);
+  ASSERT_TRUE(b.client->Reconnect());
+  ASSERT_TRUE(RunUntil([&] { return b.client->IsConnected(); }));
+  b.pmm->OnReConnected();
+  RunFor(1.0f);
+  EXPECT_FALSE(b.client->InRoom());
+  EXPECT_FALSE(overlay->activeSelf());
+}
+
+}  // namespace
