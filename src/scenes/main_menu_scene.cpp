@@ -411,7 +411,9 @@ void BuildMainMenuScene() {
   Button* store = CreateTextButton("Store", mp, 2, UiTheme::Success());
   store->rectTransform()->Place({0, 0}, {32, 28}, {230, 84}, {0, 0});
   Button* multiplayer = CreateTextButton("Multiplayer", mp, 1, Color::Hex(0xE0457B));
-  multiplayer->rectTransform()->Place({0.5f, 0}, {0, 48}, {340, 84}, {0.5f, 0});
+  // On the right, level with PLAY and opposite the daily-reward tile: below PLAY the mode card
+  // fills the width between STORE and EXIT.
+  multiplayer->rectTransform()->Place({1, 0.5f}, {-32, 8}, {260, 84}, {1, 0.5f});
   Button* exit = CreateTextButton("Exit", mp, 9, UiTheme::Danger());
   exit->rectTransform()->Place({1, 0}, {-32, 28}, {200, 84}, {1, 0});
   Detect_Exit_Button* exitDetect = exit->gameObject()->AddComponent<Detect_Exit_Button>();
