@@ -2,7 +2,19 @@
 // (headless, as `quillfen-course validate` does) and reports per strike the frames simulated in
 // trials, the CPU seconds spent choosing the shot, and the simulated frames per frame the played
 // shot rolled. Levels: a short static course (10), a mid-sized one (30), and moving parts (27, 60).
+// BM_BotFrameTimes measures what a player would see: the longest frames while it plans.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "flow/build_order.h"
+#include "platform/core/core.h"
+#include "platform/physics/physics_world.h"
+#include "platform/prefs/player_prefs.h"
+#include "playerdata/player_keys.h"
+#include "tools/bot/course_bot.h"
 
 #include "scenes/scenes.h"
 #include "tools/bot/course_run.h"
@@ -34,6 +46,58 @@ void BM_BotStrike(benchmark::State& state) {
   state.counters["sim_per_played_frame"] = rolled > 0 ? frames / rolled : 0;
 }
 BENCHMARK(BM_BotStrike)->Arg(10)->Arg(30)->Arg(27)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The longest game frames while the bot plays a course in real time (60 Hz, each frame paced by
+// the clock, as in a window): /0 chooses each shot inside the frame that needs it (as before the
+// worker), /1 on the worker while the game plays on.
+void BM_BotFrameTimes(benchmark::State& state) {
+  const bool worker = state.range(0) != 0;
+  double longest = 0, later = 0, over50 = 0, frames = 0, holed = 0, strikes = 0;
+  for (auto _ : state) {
+    qf::PlayerPrefs::UseMemoryStore();
+    qf::PlayerPrefs::SetInt(game::kSelectedLevel, 30);
+    for (const char* k : {game::kFirstControls, game::kInstructionsSwipeH, game::kInstructionsSwipeV, game::kInstructionsButtonsH,
+                          game::kInstructionsButtonsV, game::kInstructionsShoot, game::kPowerUpInstructions})
+      qf::PlayerPrefs::SetInt(k, 1);
+    qf::PlayerPrefs::SetInt(game::kInputType, 1);
+    qf::PlayerPrefs::SetInt(game::kControlSide, 1);
+    qf::Engine engine;
+    engine.AddSystem<qf::PhysicsWorld>();
+    game::RegisterScenes();
+    qf::SceneManager::LoadScene(game::kCourseSceneIndex);
+    engine.RunFrames(1);
+    game::Course_Bot* bot = nullptr;
+    qf::BuildBatch([&] {
+      bot = qf::GameObject::Create("Course_Bot")->AddComponent<game::Course_Bot>();
+      bot->Print = false;
+      bot->PlanInFrame = !worker;
+    });
+    qf::Ref<game::Course_Bot> ref(bot);
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    for (int i = 0; i < 60 * 120 && ref && !ref->done(); ++i) {
+      auto t0 = Clock::now();
+      engine.Frame(1.0f / 60.0f);
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+      longest = std::max(longest, ms);
+      // After the first strike the level is built and running: what is left is planning.
+      if (ref && ref->report().strikes > 0) later = std::max(later, ms);
+      over50 += ms > 50.0 ? 1 : 0;
+      frames += 1;
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+    holed += ref && ref->report().holed ? 1 : 0;
+    strikes += ref ? ref->report().strikes : 0;
+  }
+  state.counters["longest_frame_ms"] = longest;
+  state.counters["frames_over_50ms"] = over50;
+  state.counters["longest_after_first_strike_ms"] = later;
+  state.counters["frames"] = frames;
+  state.counters["holed"] = holed;
+  state.counters["strikes"] = strikes;
+}
+BENCHMARK(BM_BotFrameTimes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

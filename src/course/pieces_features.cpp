@@ -99,11 +99,12 @@ qf::GameObject* Tunnel(const PieceInfo& info) {
   MeshBuilder(lid).Box({0, top + 0.5f * roof, zc}, {2 * outer, roof, z1 - z0}, {1, 0, 0, 0}, 2.0f);
   // A turf roof (one object, so the whole roof turns see-through when it hides the ball).
   AddSurface(rt, "Tunnel_Roof", std::move(lid), Look::Leaf);
-  // White keystones over both mouths (decoration).
+  // White keystones over both mouths: a surface of their own too, so they turn see-through when
+  // the camera looks at the ball through them.
   qf::MeshData keys;
   MeshBuilder kb(keys);
   for (float z : {z0 - 0.04f, z1 + 0.04f}) kb.Box({0, top + 0.12f, z}, {2 * inner + 0.3f, 0.26f, 0.1f}, {1, 0, 0, 0}, 2.0f);
-  AddVisual(rt, "Tunnel_Keystones", std::move(keys), Look::White);
+  AddSurface(rt, "Tunnel_Keystones", std::move(keys), Look::White);
   return root;
 }
 

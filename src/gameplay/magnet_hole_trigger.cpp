@@ -6,7 +6,7 @@
 namespace game {
 using namespace qf;
 
-bool Magnet_Hole_Trigger::MagnetActive = false;
+thread_local bool Magnet_Hole_Trigger::MagnetActive = false;
 
 void Magnet_Hole_Trigger::Start() {
   if (GameObject* camUi = GameObject::FindWithTag("Cam_UI"))

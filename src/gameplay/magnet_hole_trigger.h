@@ -19,8 +19,8 @@ class Magnet_Hole_Trigger : public qf::Component {
   float MaxVelocity = 100.1f;
   qf::Ref<qf::GameObject> ball;
   float oldDrag = 0.0f;
-  // A capture is in progress (shared by every capture volume).
-  static bool MagnetActive;
+  // A capture is in progress (shared by every capture volume of the engines on this thread).
+  static thread_local bool MagnetActive;
 
   void Start() override;
   void OnTriggerEnter(qf::Collider* other) override;

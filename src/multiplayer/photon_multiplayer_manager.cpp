@@ -603,7 +603,12 @@ void PhotonMultiplayerManager::OnClickOK() {
 
 void PhotonMultiplayerManager::QuitFromNoInternet() {
   Show(ButtonQuit, false);
+  // The overlay lives across scenes: it goes with the match, and so does the match state, so a
+  // connection coming back later does not try to rejoin a match this player left.
+  Show(OverlayRematch, false);
+  CancelInvoke(&PhotonMultiplayerManager::OfferQuit);
   LeaveRoomManually();
+  if (!client_ || !client_->InRoom()) Status = client_ && client_->IsConnected() ? Status_::ReadyInLobby : Status_::NotConnected;
   if (SceneManager::GetActiveScene().buildIndex == kMatchSceneLevel + 1) LoadScene(kMainMenuLevel, 0.1f, false, false);
 }
 
@@ -677,11 +682,19 @@ void PhotonMultiplayerManager::OnDisconnected(DisconnectCause cause) {
     if (T_Title) T_Title->text = TextAt(88);
     if (T_Rematch) T_Rematch->text = TextAt(89);
     Show(ButtonOK, false);
+    // A player whose connection does not come back is not kept on the overlay for ever.
+    CancelInvoke(&PhotonMultiplayerManager::OfferQuit);
+    Invoke(&PhotonMultiplayerManager::OfferQuit, QuitOfferDelay);
   }
   if (Status == Status_::ConnectingToRoom || Status == Status_::Loading || Status == Status_::ReadyInLobby) {
     // Nothing to come back to: matchmaking starts over once the connection is back.
     Status = Status_::NotConnected;
   }
+}
+
+void PhotonMultiplayerManager::OfferQuit() {
+  bool stillAway = !client_ || !client_->InRoom();
+  if (stillAway && OverlayRematch && OverlayRematch->activeSelf()) Show(ButtonQuit, true);
 }
 
 void PhotonMultiplayerManager::OnReConnected() {

@@ -67,6 +67,8 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   bool AllowMatchMaking = true;
   bool IsOpponentConnected = true;
   float DisconnectTime = 20.0f;
+  // How long the in-match connection overlay waits before it offers to quit to the menu.
+  float QuitOfferDelay = 10.0f;
   // How long a loaded match scene waits for the opponent's before giving the opponent up.
   float LoadWaitLimit = 30.0f;
   float TDisCon = 0.0f;
@@ -206,6 +208,7 @@ class PhotonMultiplayerManager : public qf::Component, public qf::RoomClientList
   void SetStatusText(int index);
   void ShowOpponentPicture();
   void ChoosePlayerPicture();
+  void OfferQuit();
   void ShowPicture(const qf::Ref<qf::Image>& image, const qf::SpritePtr& sprite);
   void OnStatusAnswer(const std::string& answer);
   void UpdateDisconnectReadout();

@@ -24,6 +24,17 @@ void PhotonPingCalculator::Awake() {
   }
   client_->AddListener(this);
   listening_ = true;
+  // A manager made before this component links to it here (one made after links itself).
+  if (auto* pmm = PhotonMultiplayerManager::Instance(); pmm && !pmm->PPC && !PMM) {
+    PMM = pmm;
+    pmm->PPC = this;
+    if (!pmm->CheckInternet) {
+      pmm->CheckInternet = [self = Ref<PhotonPingCalculator>(this)](std::function<void(bool)> done) {
+        if (self) self->RunCheck(std::move(done));
+        else done(true);
+      };
+    }
+  }
 }
 
 void PhotonPingCalculator::OnDestroy() {
@@ -55,7 +66,7 @@ void PhotonPingCalculator::Update() {
 }
 
 void PhotonPingCalculator::ChooseRegion() {
-  if (!Region.empty()) return;  // set by the scene or the command line
+  if (!Region.empty()) return;  // set by the scene
   std::string chosen = PhotonAllPings::StoredBestRegion(client_->regions());
   if (chosen.empty()) {
     const auto& names = client_->regions().names();

@@ -411,9 +411,8 @@ void BuildMainMenuScene() {
   Button* store = CreateTextButton("Store", mp, 2, UiTheme::Success());
   store->rectTransform()->Place({0, 0}, {32, 28}, {230, 84}, {0, 0});
   Button* multiplayer = CreateTextButton("Multiplayer", mp, 1, Color::Hex(0xE0457B));
-  // On the right, level with PLAY and opposite the daily-reward tile: below PLAY the mode card
-  // fills the width between STORE and EXIT.
-  multiplayer->rectTransform()->Place({1, 0.5f}, {-32, 8}, {260, 84}, {1, 0.5f});
+  // Beside PLAY, balancing the gift on the other side.
+  multiplayer->rectTransform()->Place({0.5f, 0.5f}, {410, 8}, {320, 100});
   Button* exit = CreateTextButton("Exit", mp, 9, UiTheme::Danger());
   exit->rectTransform()->Place({1, 0}, {-32, 28}, {200, 84}, {1, 0});
   Detect_Exit_Button* exitDetect = exit->gameObject()->AddComponent<Detect_Exit_Button>();

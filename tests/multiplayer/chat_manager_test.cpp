@@ -49,7 +49,9 @@ class ChatTest : public ConnectionTest {
 };
 
 TEST_F(ChatTest, ALinePickedOnOnePhoneShowsOnTheOtherInTheReceiversOwnWords) {
-  auto [a, b] = TwoPlayersInARoom();
+  auto players = TwoPlayersInARoom();
+  ChatPhone& a = players.first;
+  ChatPhone& b = players.second;
   ChatManager* ann = a.chat.manager;
   ChatManager* bob = b.chat.manager;
   EXPECT_EQ(ann->T_PlayerName->text, "Ann");
@@ -76,7 +78,9 @@ TEST_F(ChatTest, ALinePickedOnOnePhoneShowsOnTheOtherInTheReceiversOwnWords) {
 }
 
 TEST_F(ChatTest, SendingIsLimitedAndTheButtonsGreyOutMeanwhile) {
-  auto [a, b] = TwoPlayersInARoom();
+  auto players = TwoPlayersInARoom();
+  ChatPhone& a = players.first;
+  ChatPhone& b = players.second;
   ChatManager* ann = a.chat.manager;
   ann->SendBurst = 3;
   ann->SendRefillSeconds = 2.0f;
@@ -103,7 +107,9 @@ TEST_F(ChatTest, SendingIsLimitedAndTheButtonsGreyOutMeanwhile) {
 }
 
 TEST_F(ChatTest, LinesTheReceiverDoesNotHoldAndCallsOfTheWrongShapeChangeNothing) {
-  auto [a, b] = TwoPlayersInARoom();
+  auto players = TwoPlayersInARoom();
+  ChatPhone& a = players.first;
+  ChatPhone& b = players.second;
   ChatManager* bob = b.chat.manager;
   bob->ShowOpponentMessage(2);
   std::string shown = bob->T_OpponentMessage->text;
@@ -165,7 +171,9 @@ TEST(ChatText, IsShownAsPlainTextOfBoundedLength) {
 }
 
 TEST_F(ChatTest, TheOpponentsNameIsShownAsPlainTextOfBoundedLength) {
-  auto [a, b] = TwoPlayersInARoom();
+  auto players = TwoPlayersInARoom();
+  ChatPhone& a = players.first;
+  ChatPhone& b = players.second;
   (void)b;
   a.phone.pmm->Name_Opponent = "<size=200>" + std::string(30, 'W') + "</size>";
   ChatPanelParts again = BuildChatPanel(nullptr, a.phone.pmm);

@@ -325,3 +325,93 @@ TEST_F(MatchTest, LoadThatTheOpponentNeverFinishesGivesTheOpponentUp) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace twoplayers;
+
+class RejoinTest : public MatchTest {};
+
+// A phone that lost its connection comes back into the room, makes its ball again and asks how
+// the match stands: still playing goes on; a match the opponent won meanwhile is its loss.
+TEST_F(RejoinTest, RejoinedPhoneAsksHowTheMatchStandsAndFollowsTheAnswer) {
+  for (bool opponentWonMeanwhile : {false, true}) {
+    SCOPED_TRACE(opponentWonMeanwhile ? "the opponent won meanwhile" : "still playing");
+    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::SetInt(kGameType, 1);  // as the menu's button stores it
+    Player a = MakePlayer("Ann");
+    Player b = MakePlayer("Bob");
+    GameObject* overlay = GameObject::Create("OverlayRematch");
+    b.pmm->OverlayRematch = overlay;
+    Play(a, b);
+    Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
+    engine.RunFrames(1);
+    int32_t firstBall = b.pmm->ownBallId();
+    ASSERT_NE(firstBall, 0);
+
+    b.client->Disconnect();
+    ASSERT_TRUE(RunUntil([&] { return !a.pmm->IsOpponentConnected; }));
+    EXPECT_TRUE(overlay->activeSelf()) << "the connection overlay shows while away";
+    if (opponentWonMeanwhile) sa.um->Open_Panel_Level_Completed(0, true);  // the call to B is lost
+    ASSERT_TRUE(b.client->Reconnect());
+    ASSERT_TRUE(RunUntil([&] { return b.client->IsConnected(); }));
+    b.pmm->OnReConnected();
+    ASSERT_TRUE(RunUntil([&] { return !overlay->activeSelf(); }));
+    EXPECT_NE(b.pmm->ownBallId(), 0);
+    EXPECT_NE(b.pmm->ownBallId(), firstBall) << "a new networked ball";
+    ASSERT_TRUE(RunUntil([&] { return a.pmm->balls().opponent() != nullptr; }));
+    if (opponentWonMeanwhile) {
+      EXPECT_TRUE(sb.um->matchDecided());
+      EXPECT_TRUE(Shown(sb.um->HeaderLose));
+      EXPECT_EQ(sb.um->T_Result_Reason->text, Tx(127));
+    } else {
+      EXPECT_FALSE(sb.um->matchDecided());
+      EXPECT_EQ(b.pmm->Status, Status::Playing);
+      EXPECT_TRUE(a.pmm->IsOpponentConnected);
+    }
+    for (Player* p : {&a, &b}) Destroy(p->pmm->gameObject());
+    for (Screen* s : {&sa, &sb}) Destroy(s->um->gameObject());
+    Destroy(overlay);
+    engine.RunFrames(2);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace twoplayers;
+
+// The local connection drops during play and stays down: the overlay says so, and after a while
+// offers the way back to the menu.
+TEST_F(MatchTest, ConnectionOverlayOffersToQuitWhenTheConnectionStaysDown) {
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  GameObject* overlay = GameObject::Create("OverlayRematch");
+  GameObject* quit = GameObject::Create("ButtonQuit");
+  b.pmm->OverlayRematch = overlay;
+  b.pmm->ButtonQuit = quit;
+  b.pmm->QuitOfferDelay = 2.0f;
+  Play(a, b);
+  engine.RunFrames(1);
+  EXPECT_FALSE(quit->activeSelf());
+  b.client->Disconnect();
+  ASSERT_TRUE(RunUntil([&] { return overlay->activeSelf(); }));
+  RunFor(1.0f);
+  EXPECT_FALSE(quit->activeSelf()) << "not at once";
+  ASSERT_TRUE(RunUntil([&] { return quit->activeSelf(); }, 5.0f));
+
+  // Taking it: the overlay goes and the match is over for this player, even once the
+  // connection is back.
+  b.pmm->QuitFromNoInternet();
+  EXPECT_FALSE(overlay->activeSelf());
+  EXPECT_NE(b.pmm->Status, Status::Playing);
+  ASSERT_TRUE(b.client->Reconnect());
+  ASSERT_TRUE(RunUntil([&] { return b.client->IsConnected(); }));
+  b.pmm->OnReConnected();
+  RunFor(1.0f);
+  EXPECT_FALSE(b.client->InRoom());
+  EXPECT_FALSE(overlay->activeSelf());
+}
+
+}  // namespace

@@ -138,6 +138,48 @@ TEST_F(ConnectionTest, APhoneThatLosesItsConnectionWhileWaitingAloneSearchesAgai
   EXPECT_NE(a.pmm->CurrentRoomName, firstRoom);
 }
 
+// The start-up scene may make the manager before or after the connection component: either way
+// they find each other, and only the connection component connects.
+TEST_F(ConnectionTest, TheManagerAndTheConnectionFindEachOtherInEitherOrder) {
+  StartRooms();
+  for (bool managerFirst : {true, false}) {
+    SCOPED_TRACE(managerFirst ? "manager first" : "connection first");
+    clients.push_back(std::make_unique<RoomClient>(settings));
+    RoomClient* client = clients.back().get();
+    recorders.push_back(std::make_unique<qf::testing::Recorder>());
+    client->AddListener(recorders.back().get());
+    GameObject* poll = GameObject::Create("Poll");
+    poll->AddComponent<PollClient>()->client = client;
+    PhotonMultiplayerManager* pmm = nullptr;
+    PhotonPingCalculator* ppc = nullptr;
+    auto makeManager = [&] {
+      GameObject* go = GameObject::Create("PMM");
+      go->SetActive(false);
+      pmm = go->AddComponent<PhotonMultiplayerManager>();
+      pmm->Client = client;
+      go->SetActive(true);
+    };
+    auto makeConnection = [&] {
+      GameObject* go = GameObject::Create("PPC");
+      go->SetActive(false);
+      ppc = go->AddComponent<PhotonPingCalculator>();
+      ppc->Client = client;
+      go->SetActive(true);
+    };
+    if (managerFirst) makeManager(), makeConnection();
+    else makeConnection(), makeManager();
+    EXPECT_EQ(pmm->PPC.get(), ppc);
+    EXPECT_EQ(ppc->PMM.get(), pmm);
+    ASSERT_TRUE(RunUntil([&] { return ppc->IsConnected() && pmm->Status == Status::ReadyInLobby; })) << rooms->Log();
+    RunFor(0.3);
+    EXPECT_EQ(recorders.back()->CountOf("master"), 1u) << "one connection";
+    Destroy(pmm->gameObject());
+    Destroy(ppc->gameObject());
+    Destroy(poll);
+    engine.RunFrames(1);
+  }
+}
+
 TEST_F(ConnectionTest, PlayersOfAnotherApplicationVersionNeverMeet) {
   StartRooms();
   Phone older = MakePhone("Old", [](Phone& p) { p.ppc->AppVersion = "Brackenmoor_v2"; });

@@ -7,7 +7,8 @@
 
 namespace qf {
 namespace {
-Engine* g_current = nullptr;
+// Per thread: a tool may run an engine of its own on a worker thread beside the game's.
+thread_local Engine* g_current = nullptr;
 }
 
 namespace detail {

@@ -3,8 +3,8 @@
 // physics and its callbacks) as many as scaled time requires → pending Starts → Update → timers
 // and routines that are due → LateUpdate → render → interface → end-of-frame routines → present →
 // deferred destroys → scene activation.
-// One engine is current at a time (Engine::Current); the static facades (Time, SceneManager,
-// Resources, GameObject::Find...) act on it. Tests create their own Engine per case.
+// One engine is current at a time on each thread (Engine::Current); the static facades (Time,
+// SceneManager, Resources, GameObject::Find...) act on it. An engine is used by one thread at a time. Tests create their own Engine per case.
 #pragma once
 
 #include <deque>

@@ -122,12 +122,19 @@ bool RenderSystem::Open(std::string* error, bool* noDisplay) {
   gl_ = std::move(gl);
   UpdateScreenSize();
   Application::SetGraphics(true);
-  // A black window at once: the first swap of a new window (its buffers, the window system's first
-  // copy) is paid here, before the first frame, not by the first frame the player sees.
-  if (!options_.headless) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    SDL_GL_SwapWindow(window_);
+  // Runs that draw every frame go through a frame's GL work once before the first frame: the
+  // frame's targets, the blit to the window and the window's first swap (a dark window at once).
+  // The first frame the player sees pays none of it.
+  if (!options_.drawOnlyCaptured || options_.drawEvery > 0) {
+    gl_->BeginFrame(Screen::width(), Screen::height());
+    if (options_.headless) {
+      gl_->Finish();
+    } else {
+      int w = 0, h = 0;
+      SDL_GL_GetDrawableSize(window_, &w, &h);
+      gl_->BlitToDefault(w, h);
+      SDL_GL_SwapWindow(window_);
+    }
   }
   Debug::Log(std::string("renderer: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", GL " +
              reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " + drv + " video, " +

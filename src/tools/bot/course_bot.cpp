@@ -1,6 +1,7 @@
 #include "tools/bot/course_bot.h"
 
 #include <cstdio>
+#include <chrono>
 #include <ctime>
 
 #include "course/enable_track.h"
@@ -45,6 +46,9 @@ void Course_Bot::Start() {
     UM = camUi->GetComponent<UI_Manager>();
   }
   report_.level = PlayerPrefs::GetInt(kSelectedLevel, kSelectedLevelDefault);
+  planAhead_ = PlanAheadFrames;
+  wallStart_ = std::chrono::steady_clock::now();
+  gameStart_ = Time::unscaledTime();
   startTime_ = Time::time();
   lastProgress_ = Engine::Current().RealNow();
   auto* loader = gameObject()->engine()->FindObjectOfType<Enable_Track>();
@@ -157,6 +161,31 @@ void Course_Bot::Update() {
       phase_ = Phase::Capture;
       return;
     case Phase::Capture: return;  // in LateUpdate
+    case Phase::Planning: {
+      bool ready = plan_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+      // The aim goes in two frames before the strike.
+      if (!ready && !late_ && Time::frameCount() >= strikeFrame_ - 2) {
+        if (waitForPlan_) {
+          plan_.wait();
+          ready = true;
+        } else {
+          late_ = true;
+        }
+      }
+      if (!ready) return;
+      PlannedShot shot = plan_.get();
+      if (late_) {
+        // Too late for the moment it was chosen for: choose again, further ahead.
+        report_.planCpuSeconds += workerCpu_;
+        planAhead_ = std::min(planAhead_ * 2 + 30, 1200);
+        Debug::Log("course bot: the shot was not chosen in time; choosing again " + std::to_string(planAhead_) + " frames ahead");
+        phase_ = Phase::WaitReady;
+        return;
+      }
+      TakePlan(shot);
+      phase_ = Phase::Aim;
+      return;
+    }
     case Phase::Aim: {
       // Turn the pivot and set the live slider as a player would; BallVector follows the pivot
       // at the end of this frame, so the strike comes on a later one.
@@ -175,7 +204,8 @@ void Course_Bot::Update() {
     case Phase::Pull:
       // Down on the handle, two moves to the power wanted, up: each reaches the game a frame later.
       if (pullStep_ == 0) {
-        if (--waitFrames_ > 0) return;
+        // The finger's strike lands about four frames after it goes down.
+        if (--waitFrames_ > 0 || Time::frameCount() < strikeFrame_ - 4) return;
         if (!Ready() || !HandlePoints(power_, &pullFrom_, &pullTo_)) {
           phase_ = Phase::WaitReady;
           return;
@@ -204,7 +234,7 @@ void Course_Bot::Update() {
       return;
     case Phase::Strike:
       if (Time::frameCount() < strikeFrame_) return;
-      if (!Ready()) {
+      if (Time::frameCount() > strikeFrame_ || !Ready()) {
         phase_ = Phase::WaitReady;
         return;
       }
@@ -252,14 +282,33 @@ void Course_Bot::LateUpdate() {
       (Vec3::Distance(from, expectedRest_) > 0.75f || planner_->Remaining(from) > planner_->Remaining(from_) - 0.3f))
     planner_->Avoid(from_, yaw_, power_);
   planner_->Visited(from);
-  double cpu0 = ThreadCpuSeconds();
-  // Timers and updates of this frame are done: the lab starts from the end of it.
+  // Timers and updates of this frame are done: the lab starts from the end of it. From here the
+  // lab and the planner belong to the worker until its choice is taken.
   lab_->Capture(ic->Ball->gameObject());
-  PlannedShot shot = planner_->Plan(from, StrikeModel::Of(*ic), kStrikeLead);
-  report_.planCpuSeconds += ThreadCpuSeconds() - cpu0;
-  report_.planFrames = lab_->frames();
-  strikeFrame_ = Time::frameCount() + kStrikeLead;
+  waitForPlan_ = PlanInFrame || !RealTime();
+  lead_ = kStrikeLead + (waitForPlan_ ? 0 : std::max(0, planAhead_));
+  strikeFrame_ = Time::frameCount() + lead_;
   from_ = from;
+  late_ = false;
+  plan_ = std::async(std::launch::async, [this, from, strike = StrikeModel::Of(*ic), lead = lead_] {
+    double cpu0 = ThreadCpuSeconds();
+    PlannedShot shot = planner_->Plan(from, strike, lead);
+    workerCpu_ = ThreadCpuSeconds() - cpu0;
+    return shot;
+  });
+  phase_ = Phase::Planning;
+}
+
+bool Course_Bot::RealTime() const {
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  double game = Time::unscaledTime() - gameStart_;
+  // Too early to tell (the very first frames): wait, which is right either way.
+  return game >= 0.25 && game < 1.5 * wall + 0.1;
+}
+
+void Course_Bot::TakePlan(PlannedShot shot) {
+  report_.planCpuSeconds += workerCpu_;
+  report_.planFrames = lab_->frames();
   expectedEnd_ = shot.expected.end;
   expectedRest_ = shot.expected.restPosition;
   yaw_ = shot.yaw;
@@ -268,9 +317,9 @@ void Course_Bot::LateUpdate() {
   const char* ends[] = {"rest", "holed", "fell", "timeout", "gave up"};
   char line[200];
   std::snprintf(line, sizeof line, "course bot: shot %d from (%.2f, %.2f, %.2f): yaw %.1f power %.2f, expects %s at (%.2f, %.2f, %.2f)",
-                report_.strikes + 1, from.x, from.y, from.z, yaw_, power_, ends[static_cast<int>(shot.expected.end)], to.x, to.y, to.z);
+                report_.strikes + 1, from_.x, from_.y, from_.z, yaw_, power_, ends[static_cast<int>(shot.expected.end)], to.x, to.y,
+                to.z);
   Debug::Log(line);
-  phase_ = Phase::Aim;
 }
 
 bool Course_Bot::HandlePoints(float value, Vector2* now, Vector2* at) const {

@@ -6,11 +6,14 @@
 // does not know it.
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tools/bot/shot_lab.h"
+#include "tools/bot/shot_planner.h"
 #include "platform/core/core.h"
 
 namespace game {
@@ -65,6 +68,13 @@ class Course_Bot : public qf::Component {
   // of setting it, so the strike takes the player's input path; needs the input and interface
   // systems. A slider that a finger cannot reach then gets no strike, as for a player.
   bool StrikeWithFinger = false;
+  // Shots are chosen on a worker thread. When the game runs in real time (a window) it plays on
+  // meanwhile and the strike comes PlanAheadFrames frames after the moment the choice started
+  // from; a choice not ready by then is made again further ahead, so no frame waits for it. When
+  // frames run faster than real time (headless checks) the game waits for the choice, so a
+  // course plays the same on any machine. PlanInFrame makes a real-time game wait too.
+  int PlanAheadFrames = 30;
+  bool PlanInFrame = false;
 
   bool done() const { return done_; }
   const Report& report() const { return report_; }
@@ -76,9 +86,10 @@ class Course_Bot : public qf::Component {
   void LateUpdate() override;
 
  private:
-  // WaitReady → Capture (the game's state is taken at the end of that frame and the shot chosen
-  // for a strike a fixed number of frames later) → Aim → Strike or Pull → Rolling.
-  enum class Phase { WaitReady, Capture, Aim, Strike, Pull, Rolling, Finished };
+  // WaitReady → Capture (the game's state is taken at the end of that frame and the shot chosen,
+  // on the worker, for a strike a fixed number of frames later) → Planning → Aim → Strike or
+  // Pull → Rolling.
+  enum class Phase { WaitReady, Capture, Planning, Aim, Strike, Pull, Rolling, Finished };
   void Finish(const std::string& note);
   bool Ready() const;
   // The result panel is up, or the level ended without one coming.
@@ -107,6 +118,18 @@ class Course_Bot : public qf::Component {
   float doneAt_ = 0.0f;
   float resultSince_ = -1.0f;
   Report report_;
+  // The choice in progress on the worker (declared last: it is waited for before the lab goes).
+  std::future<PlannedShot> plan_;
+  double workerCpu_ = 0.0;  // CPU seconds of the last choice, written by the worker before it ends
+  int lead_ = 0;
+  int planAhead_ = 30;
+  bool late_ = false;
+  bool waitForPlan_ = true;
+  std::chrono::steady_clock::time_point wallStart_;
+  double gameStart_ = 0.0;
+  // Frames have kept to the wall clock since the start (a window), not run ahead of it.
+  bool RealTime() const;
+  void TakePlan(PlannedShot shot);
 };
 
 }  // namespace game

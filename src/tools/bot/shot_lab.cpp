@@ -1,6 +1,7 @@
 #include "tools/bot/shot_lab.h"
 
 #include "course/course_units.h"
+#include "course/devices/breaking_glass.h"
 #include "course/enable_track.h"
 #include "course/piece_catalog.h"
 #include "course/track_data.h"
@@ -123,6 +124,8 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game) 
   StripTo(course_->transform(), [this](const Component& c) { return CourseMirror::Keeps(c) || &c == cupWatch_; });
   s.RunFrames(2);
   ball_->GetComponent<Rigidbody>()->Sleep();
+  for (BreakingGlass* g : s.FindObjectsOfType<BreakingGlass>(true))
+    if (g->WholeGlass) panes_.push_back(g->WholeGlass.get());
   mirror_ = CourseMirror(gameCourse, course_);
 }
 
@@ -140,6 +143,7 @@ Spline* ShotLab::path() const {
 void ShotLab::Capture(GameObject* gameBall) {
   if (!ready()) return;
   mirror_.Capture(game_);
+  base_.reset();
   if (!gameBall) return;
   if (auto* bfc = gameBall->GetComponent<Ball_Fall_Control>()) {
     ballRules_.minHeight = bfc->MinHeight;
@@ -151,6 +155,17 @@ void ShotLab::Capture(GameObject* gameBall) {
     ballRules_.mass = rb->mass;
   }
   ballRules_.rotation = gameBall->transform()->rotation();
+}
+
+bool ShotLab::AgainstPane(const Vector3& p) const {
+  for (GameObject* pane : panes_) {
+    auto* box = pane->GetComponent<BoxCollider>();
+    if (!box || !pane->activeInHierarchy()) continue;
+    Bounds b = box->bounds();
+    b.extents += Vector3(kBallRadius + 0.03f);
+    if (b.Contains(p)) return true;
+  }
+  return false;
 }
 
 bool ShotLab::InCup(const Vector3& p) const {
@@ -182,9 +197,32 @@ void ShotLab::ResetBall(const Vector3& at) {
   magnet->R = nullptr;
   magnet->ball = nullptr;
   s.SetTimers(magnet, {});
+  if (auto* world = s.GetSystem<PhysicsWorld>()) {
+    world->SyncTransforms();
+    // One step in place, so the ball starts touching what it rests against as the game's ball
+    // does (a pane it lies on is no fresh hit when it is struck), then back on its spot.
+    rb->WakeUp();
+    world->Simulate(s.time.fixedDeltaTime);
+    ball_->transform()->SetPosition(at);
+    ball_->transform()->SetRotation(ballRules_.rotation);
+    world->SyncTransforms();
+  }
   static_cast<CupWatch*>(cupWatch_)->entered = false;
-  if (auto* world = s.GetSystem<PhysicsWorld>()) world->SyncTransforms();
   rb->Sleep();
+}
+
+void ShotLab::RunOn(const Vector3& at, int frames) {
+  base_.reset();
+  if (!ready() || frames <= 0) return;
+  CurrentEngine guard(*scratch_);
+  Engine& s = *scratch_;
+  mirror_.Apply(s);
+  ResetBall(at);
+  for (int i = 0; i < frames; ++i) {
+    s.Frame(s.headlessFrameTime);
+    ++frames_;
+  }
+  base_ = KeepScratchState();
 }
 
 std::shared_ptr<CourseMirror> ShotLab::KeepScratchState() {
@@ -201,7 +239,7 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
   CurrentEngine guard(*scratch_);
   Engine& s = *scratch_;
   const bool magnetWas = Magnet_Hole_Trigger::MagnetActive;
-  const CourseMirror& base = start ? *start : mirror_;
+  const CourseMirror& base = start ? *start : (base_ ? *base_ : mirror_);
   base.Apply(s);
   ResetBall(from);
   auto* rb = ball_->GetComponent<Rigidbody>();

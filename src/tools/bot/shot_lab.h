@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/core.h"
 #include "platform/physics/physics_types.h"
@@ -69,9 +70,15 @@ class ShotLab {
   // state of the scratch course kept by KeepScratchState).
   TrialResult Try(const qf::Vector3& from, float yawDegrees, float power, const StrikeModel& strike, int leadFrames = 0,
                   const TrialLimits& limits = {}, const CourseMirror* start = nullptr);
+  // Runs the captured moment on by `frames` frames with the ball resting at `at` (as the game
+  // will while the shot is chosen and aimed); trials then start from there.
+  void RunOn(const qf::Vector3& at, int frames);
   // The scratch course as the last trial left it (a pane it broke, a pad it used, the parts where
   // they moved to), for judging a shot that would follow that one.
   std::shared_ptr<CourseMirror> KeepScratchState();
+  // A ball resting at `p` lies against an unbroken pane: struck from there it cannot break it (a
+  // pane breaks on a fresh hit), so the spot costs a stroke to back off from.
+  bool AgainstPane(const qf::Vector3& p) const;
   // The last trial changed what the course shows (it broke a pane).
   bool lastTrialChangedCourse() const { return changed_; }
   // The course has parts that move or keep state.
@@ -98,11 +105,13 @@ class ShotLab {
   qf::Engine& game_;
   std::unique_ptr<qf::Engine> scratch_;
   CourseMirror mirror_;
+  std::shared_ptr<CourseMirror> base_;  // the capture run on (RunOn), or null
   BallRules ballRules_;
   qf::GameObject* course_ = nullptr;
   qf::GameObject* ball_ = nullptr;
   qf::Component* cupWatch_ = nullptr;
   qf::Component* magnet_ = nullptr;
+  std::vector<qf::GameObject*> panes_;  // the whole panes of the course's glass
   qf::Vector3 hole_{0.0f};
   qf::Bounds cup_;
   float fallHeight_ = -3.0f;

@@ -88,6 +88,7 @@ float ShotPlanner::Score(const TrialResult& r, const Vector3& from) const {
     for (int i = 1; i <= 8; ++i) rem = std::min(rem, Remaining(at + reach * (static_cast<float>(i) / 8.0f)));
   }
   if (rem > before - 0.3f) rem = std::max(rem, before) + kStroke;
+  if (r.end == TrialResult::End::Rest && lab_.AgainstPane(at)) rem += kStroke;
   if (r.end == TrialResult::End::Rest)
     for (const Vector3& v : visited_)
       if (Vec3::Distance(v, at) < 0.3f) return rem + kStroke;
@@ -210,7 +211,9 @@ struct ShotPlanner::Search {
 };
 
 PlannedShot ShotPlanner::Plan(const Vector3& ball, const StrikeModel& strike, int leadFrames) {
-  Search search{*this, ball, strike, leadFrames, nullptr, {}};
+  // The course runs on to the strike once; every trial starts from there.
+  lab_.RunOn(ball, leadFrames);
+  Search search{*this, ball, strike, 0, nullptr, {}};
   std::vector<float> yaws = Aims(ball);
   auto grid = [&](const std::vector<float>& aims, std::initializer_list<float> powers) {
     std::vector<PlannedShot> cands;
