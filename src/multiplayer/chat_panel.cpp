@@ -115,11 +115,12 @@ ChatPanelParts BuildChatPanel(Transform* parent, PhotonMultiplayerManager* pmm) 
   Image* avatar = nullptr;
   Text* name = nullptr;
   CanvasGroup* group = nullptr;
-  // The player's card right of the power slider, the opponent's under the top right buttons.
-  Profile(profiles->transform(), "ProfilePlayer", true, {190, -112}, UiTheme::Secondary(), kTextYou, &avatar, &name, &group, nullptr);
+  // The two cards at the top, inside the power slider's column on either side and below the top
+  // buttons.
+  Profile(profiles->transform(), "ProfilePlayer", true, {190, -140}, UiTheme::Secondary(), kTextYou, &avatar, &name, &group, nullptr);
   cm->I_AvatarPlayer = avatar;
   cm->T_PlayerName = name;
-  Profile(profiles->transform(), "ProfileOpponent", false, {-24, -146}, UiTheme::Accent(), kTextOpponent, &avatar, &name, &group,
+  Profile(profiles->transform(), "ProfileOpponent", false, {-190, -140}, UiTheme::Accent(), kTextOpponent, &avatar, &name, &group,
           &parts.crossSign);
   cm->I_Avatar_Opponnet = avatar;
   cm->T_OpponentName = name;
@@ -133,22 +134,23 @@ ChatPanelParts BuildChatPanel(Transform* parent, PhotonMultiplayerManager* pmm) 
 
   CanvasGroup* cg = nullptr;
   // Each bubble under its player's card.
-  cm->T_PlayerMessage = Bubble("PlayerMessage", w, {0, 1}, {190, -186}, Color::Hex(0xDDF7F3), &cg);
+  cm->T_PlayerMessage = Bubble("PlayerMessage", w, {0, 1}, {190, -214}, Color::Hex(0xDDF7F3), &cg);
   cm->CG_PlayerMessage = cg;
-  cm->T_OpponentMessage = Bubble("OpponentMessage", w, {1, 1}, {-24, -220}, Color::Hex(0xFFE7D6), &cg);
+  cm->T_OpponentMessage = Bubble("OpponentMessage", w, {1, 1}, {-190, -214}, Color::Hex(0xFFE7D6), &cg);
   cm->CG_OpponentMessage = cg;
 
-  Button* open = PlainButton("ButtonChat", w, UiTheme::Panel(), {1, 1}, {-24, -332}, {124, 64}, {1, 1});
+  // The chat button at the bottom middle, between the turn buttons.
+  Button* open = PlainButton("ButtonChat", w, UiTheme::Panel(), {0.5f, 0}, {0, 60}, {124, 64}, {0.5f, 0});
   Text* openLabel = Translated(cm, "Label", open->transform(), kTextChat, 26, UiTheme::TextLight());
   openLabel->rectTransform()->Stretch(8, 4, 8, 4);
   openLabel->shadow = true;
   Bind(open, cm, [](ChatManager* m) { m->OnChatButtonClick(); });
 
   const int lines = static_cast<int>(std::size(kChatLineTexts));
-  // The open panel covers its own button, under the opponent's bubble, at the bottom right.
+  // The open panel rises from the bottom middle over its own button, below the bubbles.
   float height = 88.0f + lines * 70.0f;
   RectTransform* panel = UiFactory::CreatePanel("PanelChat", w, Color::Hex(0x16233A), UiTheme::kPanelRadius, true);
-  panel->Place({1, 0}, {-24, 24}, {340, height}, {1, 0});
+  panel->Place({0.5f, 0}, {0, 24}, {340, height}, {0.5f, 0});
   cm->PanelChat = panel->gameObject();
   Text* title = Translated(cm, "Title", panel->transform(), kTextChat, 28, UiTheme::TextLight());
   title->rectTransform()->Place({0.5f, 1}, {-20, -12}, {220, 44}, {0.5f, 1});

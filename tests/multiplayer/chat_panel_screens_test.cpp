@@ -1,11 +1,13 @@
 // The chat panel as drawn over a course: in every language each chat line fits its button and a
 // bubble, the bubbles sit under the profiles without covering them or the pause button, and the open
-// panel stays on screen. With QF_MENU_SCREENSHOTS set the screen is saved (panel open, both bubbles).
+// panel stays on screen. With QF_MENU_SCREENSHOTS set the screen is saved (panel open with both
+// bubbles, and closed).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "flow/ui_manager.h"
+#include "gameplay/input_control.h"
 #include "localization/translation_manager.h"
 #include "multiplayer/chat_panel.h"
 #include "platform/audio/audio.h"
@@ -98,9 +100,24 @@ TEST_F(ChatPanelScreens, LinesFitAndNothingCoversTheProfilesOrThePause) {
     EXPECT_FALSE(Overlap(r, opponent)) << bubble->name();
     EXPECT_FALSE(Overlap(r, ScreenRect(panel))) << bubble->name() << " under the open panel";
   }
-  if (GameObject* pause = GameObject::Find("Pause")) {
-    for (const Rect& r : {player, opponent, ScreenRect(panel), ScreenRect(Find("ChatWindow/ButtonChat"))})
-      EXPECT_FALSE(Overlap(r, ScreenRect(pause)));
+  // What a match keeps on screen: the pause button and the power slider, on whichever side the
+  // player's controls put it (the open panel may cover the rest for the moment it is open).
+  std::vector<std::pair<std::string, Rect>> keep;
+  if (GameObject* pause = GameObject::Find("Pause")) keep.emplace_back("pause", ScreenRect(pause));
+  GameObject* camUi = GameObject::FindWithTag("Cam_UI");
+  Input_Control* ic = camUi ? camUi->GetComponent<Input_Control>() : nullptr;
+  ASSERT_NE(ic, nullptr);
+  for (Slider* s : {ic->SliderLeft.get(), ic->SliderRight.get()}) {
+    ASSERT_NE(s, nullptr);
+    Transform* root = s->transform()->parent();
+    keep.emplace_back(root->gameObject()->name(), ScreenRect(root->gameObject()));
+    if (Transform* readout = root->Find("Readout")) keep.emplace_back("readout", ScreenRect(readout->gameObject()));
+  }
+  Rect button = ScreenRect(Find("ChatWindow/ButtonChat"));
+  for (const auto& [what, r] : keep) {
+    for (const Rect& mine : {player, opponent, button, ScreenRect(Find("ChatWindow/PlayerMessage")),
+                             ScreenRect(Find("ChatWindow/OpponentMessage"))})
+      EXPECT_FALSE(Overlap(mine, r)) << what << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
   }
 
   for (int k = 0; k < 8; ++k) {
@@ -128,6 +145,8 @@ TEST_F(ChatPanelScreens, LinesFitAndNothingCoversTheProfilesOrThePause) {
     chat.manager->ShowOpponentMessage(2);
     chat.manager->OnChatButtonClick();
     qf::testing::SaveScreenshot(engine, render, "chat_panel");
+    chat.manager->OnChatCloseClick();
+    qf::testing::SaveScreenshot(engine, render, "chat_panel_closed");
   }
 }
 
