@@ -85,13 +85,13 @@ void BuildBuyShots(UI_Manager* um, GameObject* offer) {
   b->pressedScale = 0.93f;
   if (Text* t = b->GetComponentInChildren<Text>()) t->gameObject()->SetActive(false);
   Image* coin = UiFactory::CreateImage("Coin", b->transform(), UiFactory::CircleSprite(34), Color::Hex(0xFFF1B8));
-  coin->rectTransform()->Place({0.0f, 0.5f}, {30, 0}, {34, 34});
+  coin->rectTransform()->Place({0.0f, 0.5f}, {12, 0}, {34, 34});
   coin->raycastTarget = false;
   Image* face = UiFactory::CreateImage("Face", coin->transform(), UiFactory::CircleSprite(34), Color::Hex(0xC98A12));
   face->rectTransform()->Stretch(4, 4, 4, 4);
   face->raycastTarget = false;
   Text* t = UiFactory::CreateText("Price", b->transform(), std::to_string(kCost) + "  +3", 26, UiTheme::TextDark(), TextAnchor::MiddleCenter, true);
-  t->rectTransform()->Stretch(48, 2, 8, 2);
+  t->rectTransform()->Stretch(54, 2, 8, 2);  // clear of the coin at the left end
   t->raycastTarget = false;
   auto* esb = b->gameObject()->AddComponent<ExtraShotsButton>();
   esb->Cost = kCost;

@@ -3,6 +3,7 @@
 #include <string>
 #include <tuple>
 
+#include "flow/back_key.h"
 #include "flow/button_blink.h"
 #include "flow/ui_manager.h"
 #include "localization/dynamic_translation.h"
@@ -112,6 +113,7 @@ KindCard BuildKindCard(Transform* parent, const std::string& id, float x, const 
   mark->rectTransform()->Stretch();
   k.tick = ring->gameObject();
   k.tick->SetActive(false);
+  badge->transform()->SetAsLastSibling();  // the count stays readable over the ring
   Text* label = UiFactory::CreateText("Name", card->transform(), Tr(nameId, name), 24, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
   label->rectTransform()->Place({0.5f, 1.0f}, {0, -140}, {230, 36});
   label->resizeTextForBestFit = true;
@@ -124,11 +126,11 @@ KindCard BuildKindCard(Transform* parent, const std::string& id, float x, const 
   buy->rectTransform()->Place({0.5f, 0.0f}, {0, 18}, {200, 60});
   buy->pressedScale = 0.93f;
   Image* coin = UiFactory::CreateImage("Coin", buy->transform(), UiFactory::CircleSprite(36), UiTheme::Gold());
-  coin->rectTransform()->Place({0.0f, 0.5f}, {30, 0}, {34, 34});
+  coin->rectTransform()->Place({0.0f, 0.5f}, {14, 0}, {34, 34});
   coin->raycastTarget = false;
   Text* p = UiFactory::CreateText("Price", buy->transform(), std::to_string(price) + "  +1", 26, UiTheme::TextLight(),
                                   TextAnchor::MiddleCenter, true);
-  p->rectTransform()->Stretch(50, 2, 10, 2);
+  p->rectTransform()->Stretch(56, 2, 10, 2);  // clear of the coin at the left end
   p->shadow = true;
   k.buy = buy->gameObject()->AddComponent<PurchasePowerups>();
   k.buy->PowerUp = k.buy->DefaultPowerup = kind;
@@ -329,6 +331,11 @@ void BuildCoursePowerups(UI_Manager* um, Transform* trayParent, Powerup_Laser_In
     if (nmRef) nmRef->OnPowerupPopup_Closed();
     if (pcRef) pcRef->OnPopup_Disabled();
     if (imRef) imRef->OnPowerUpInstructionShown();
+  });
+  // Back closes the popup as OK does; during the lesson, while OK is hidden, it keeps it open
+  // rather than pausing over it.
+  Back_Key::Make(popup, [closeRef = Ref<Button>(close)] {
+    if (closeRef && closeRef->gameObject()->activeSelf()) closeRef->onClick.Invoke();
   });
   popup->SetActive(false);
 }

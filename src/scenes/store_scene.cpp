@@ -353,10 +353,10 @@ void BuildFreeCoins(Transform* root, ShowCoins* counter) {
   play->raycastTarget = false;
   Text* amount = UiFactory::CreateText("Amount", b->transform(), "+" + std::to_string(kFreeCoins), 34, UiTheme::TextLight(),
                                        TextAnchor::MiddleCenter, true);
-  amount->rectTransform()->Stretch(70, 4, 80, 4);
+  amount->rectTransform()->Stretch(78, 4, 74, 4);  // between the play mark and the coin
   amount->shadow = true;
   amount->raycastTarget = false;
-  CoinMark(b->transform(), {1.0f, 0.5f}, {-48, 0}, 44);
+  CoinMark(b->transform(), {1.0f, 0.5f}, {-20, 0}, 44);
   auto* h = b->gameObject()->AddComponent<VideoAd_For_ExtraCredits>();
   h->RewardCredits = kFreeCoins;
   h->SC = counter;

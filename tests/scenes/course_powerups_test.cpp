@@ -116,6 +116,28 @@ TEST_F(CoursePowerups, AJumpPickedInThePopupStartsWhenItCloses) {
   EXPECT_GT(pji->ImOutline->fillAmount, 0.9f);
 }
 
+// The back key on the popup: it closes like OK, and during the lesson (OK hidden until the laser
+// is tapped) it leaves the popup up. Either way the pause menu never opens over it.
+TEST_F(CoursePowerups, BackOnThePopupClosesItLikeOkAndNeverPausesOverIt) {
+  for (bool lesson : {false, true}) {
+    SCOPED_TRACE(lesson ? "during the lesson" : "after the lesson");
+    Open(4);
+    ASSERT_TRUE(um && pc);
+    // Open() marks every lesson seen; a first visit to level 4 has this one still to come.
+    if (lesson) PlayerPrefs::SetInt(kPowerUpInstructions, 0);
+    Tap(pc->PowerupButton.get());
+    ASSERT_TRUE(um->PowerUpPopup->activeSelf());
+    EXPECT_EQ(pc->CloseButton->activeSelf(), !lesson);
+    Input::SimulateKeyDown(KeyCode::Escape);
+    engine().RunFrames(1);
+    Input::SimulateKeyUp(KeyCode::Escape);
+    engine().RunFrames(2);
+    EXPECT_EQ(um->PowerUpPopup->activeSelf(), lesson);
+    EXPECT_EQ(pc->PopupEnabled, lesson);
+    EXPECT_FALSE(um->Panel_Pause->activeSelf());
+  }
+}
+
 TEST_F(CoursePowerups, TheOpenPopupHoldsTheTimeTrialClock) {
   Open(4, 1);
   ASSERT_TRUE(um && pc);
