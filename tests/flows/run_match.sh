@@ -5,7 +5,8 @@
 # The service runs on a free loopback port that both games' regions.json name as "local". The
 # second game starts once the first waits in its own room, so the first is the room's master.
 # With "kill" the second game is killed (SIGKILL) once its flow has taken its "playing" shot and
-# only the first game's flow must pass.
+# only the first game's flow must pass. With "pause" the second game is stopped (SIGSTOP) for 12 s
+# at that point, then runs on, and both flows must pass.
 set -u
 game=$1 rooms=$2 first=$3 second=$4 out=$5 mode=${6:-play}
 work=$(mktemp -d "${TMPDIR:-/tmp}/qf-match-XXXXXX") || exit 2
@@ -47,7 +48,7 @@ play "$work/b" "$second" "$out/second" "$out/second.log" &
 b=$!
 pids+=($b)
 
-if [ "$mode" = kill ]; then
+if [ "$mode" = kill ] || [ "$mode" = pause ]; then
   for _ in $(seq 1 1800); do
     [ -f "$out/second/playing.png" ] && break
     kill -0 "$b" 2>/dev/null || break
@@ -56,7 +57,14 @@ if [ "$mode" = kill ]; then
   if [ ! -f "$out/second/playing.png" ]; then
     echo "run_match: the second game never reached the match"; tail -n 40 "$out/second.log"; exit 1
   fi
-  kill -9 "$b"
+  if [ "$mode" = pause ]; then
+    # The second game freezes (a phone asleep, the app suspended) and later runs on.
+    kill -STOP "$b"; sleep 12; kill -CONT "$b"
+  else
+    kill -9 "$b"
+  fi
+fi
+if [ "$mode" = kill ]; then
   wait "$a"; ra=$?
   [ $ra -eq 0 ] || { echo "run_match: first flow failed ($ra)"; tail -n 60 "$out/first.log"; exit 1; }
   exit 0
