@@ -180,5 +180,35 @@ TEST(RoomServiceLimits, ARejoinWithTheTokenTakesOverAConnectionNotYetSeenGone) {
   EXPECT_EQ(service->log.Count(token), 0u) << "tokens are never logged";
 }
 
+// ENet alone may keep a stalled peer (frozen app) alive while the room's traffic flows to it; the
+// service drops it once it has been silent too long (here sooner than ENet's 5 s minimum), and its
+// opponent is told it may come back.
+TEST(RoomServiceLimits, AStalledPlayerIsDroppedAndItsOpponentTold) {
+  auto service = StartService([](net::RoomServiceOptions& o) { o.silentSeconds = 1.0; });
+  TestClient a, b;
+  ASSERT_TRUE(a.ConnectTo(service->port()));
+  ASSERT_TRUE(b.ConnectTo(service->port()));
+  std::vector<RoomClient*> both{&a.client, &b.client};
+  a.client.CreateRoom({.maxPlayers = 2});
+  ASSERT_TRUE(PumpUntil(both, [&] { return a.client.InRoom(); }));
+  b.client.JoinRoom(a.client.RoomName());
+  ASSERT_TRUE(PumpUntil(both, [&] { return b.client.InRoom() && a.rec.Has("entered 2"); }));
+  // b stops servicing its connection; a keeps playing and pinging.
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PumpUntil({&a.client}, [&] { return a.rec.Has("player left 2"); }, 4));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3500));
+  EXPECT_EQ(service->log.Count("silent for"), 1u);
+  PumpFor({&a.client}, 1.5);
+  EXPECT_TRUE(a.client.InRoom()) << "the player still playing is never dropped";
+  EXPECT_FALSE(a.rec.Has("disconnected"));
+  // b runs again: its connection is gone, and it comes back to its place.
+  ASSERT_TRUE(PumpUntil(both, [&] { return b.rec.Has("disconnected"); }, 10));
+  std::string room = a.client.RoomName();
+  ASSERT_TRUE(b.client.Reconnect());
+  ASSERT_TRUE(PumpUntil(both, [&] { return b.client.IsConnected(); }));
+  b.client.JoinRoom(room);
+  EXPECT_TRUE(PumpUntil(both, [&] { return b.client.InRoom() && b.client.PlayerCount() == 2; }));
+}
+
 }  // namespace
 }  // namespace qf::testing

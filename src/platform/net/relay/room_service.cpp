@@ -567,13 +567,20 @@ struct RoomService::Impl {
         ++peersClosed;
         Log(LogLevel::Warning, "dropping " + p->address + ": no hello in time");
         drop.push_back(enet);
+      } else if (p->greeted && !p->closing && options.silentSeconds > 0 &&
+                 Seconds(now - p->heardAt) > options.silentSeconds) {
+        // A stalled phone (app frozen, radio gone) may never be timed out by ENet while the room's
+        // traffic keeps flowing to it: its opponent would wait for ever.
+        Log(LogLevel::Warning, "dropping " + p->address + (p->userId.empty() ? "" : " (" + p->userId + ")") +
+                                   ": silent for " + std::to_string(static_cast<int>(options.silentSeconds)) + " s");
+        drop.push_back(enet);
       } else if (p->closing && Seconds(now - p->closingSince) > 2.0) {
         drop.push_back(enet);  // it does not acknowledge its close: let the slot go
       }
     }
     for (ENetPeer* enet : drop) {
       auto* p = static_cast<Peer*>(enet->data);
-      uint32_t reason = static_cast<uint32_t>(p->closing ? CloseReason::None : CloseReason::HelloTimeout);
+      uint32_t reason = static_cast<uint32_t>(p->greeted || p->closing ? CloseReason::None : CloseReason::HelloTimeout);
       Forget(enet);
       enet_peer_disconnect_now(enet, reason);
     }

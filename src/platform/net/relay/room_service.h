@@ -39,6 +39,9 @@ struct RoomServiceOptions {
   double rejoinWindowSeconds = 30.0;
   double quietSeconds = 2.5;       // a room whose waiting player is silent this long (clients ping
                                    // every second) is not offered to random joins
+  double silentSeconds = 10.0;     // a greeted peer silent this long is dropped (its place kept for the
+                                   // rejoin window): ENet alone may never time out a stalled peer;
+                                   // as long as ENet's own longest timeout, so never stricter
   double messagesPerSecond = 120;  // sustained, per peer
   double messageBurst = 240;       // messages a peer may send at once
   size_t maxQueuedBytes = 256 * 1024;  // data waiting to be delivered to one peer
