@@ -4,9 +4,11 @@
 //   quillfen-course preview FILE... --out PNG [--size PX]   top-down picture / contact sheet
 //   quillfen-course reverse-path FILE              reverse a course's walkthrough path
 //   quillfen-course validate [--all | FILE...]     the course bot holes every course within its limit
+//   quillfen-course report [--out FILE] [-j N]     the course report: bot strikes against each limit
 //   quillfen-course shot-limits                    "Level N = Max_Hits" for the shipped courses
 //   quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]   every course and the contact sheet
 //   quillfen-course <piece tool> FILE ...          name, template and scale edits (quillfen_course_pieces.cpp)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,6 +26,7 @@
 #include "services/write_text_file.h"
 #include "tools/bot/validate.h"
 
+int CourseReport(const std::vector<std::string>& args);
 int PreviewCourses(const std::vector<std::string>& files, const std::string& out, int size);
 void PieceToolsUsage(FILE* to);
 int RunPieceTool(const std::string& cmd, const std::vector<std::string>& args, bool* handled);
@@ -38,6 +41,7 @@ int Usage() {
                "       quillfen-course reverse-path FILE\n"
                "       quillfen-course validate [--all | FILE...]\n"
                "       quillfen-course shot-limits\n"
+               "       quillfen-course report [--out FILE] [-j N] [FILE...]\n"
                "       quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]\n");
   PieceToolsUsage(stderr);
   return 2;
@@ -145,13 +149,13 @@ int ReversePath(const std::vector<std::string>& args) {
 const char* kMasterBuildUsage =
     "usage: quillfen-course master-build [--out DIR] [--sheet PNG] [--size PX]\n"
     "  rebuilds every shipped course (default DIR: the game's courses) and their contact sheet\n"
-    "  (default PNG: docs/courses_contact_sheet.png), with a progress bar\n";
+    "  (default PNG: docs/courses_contact_sheet.png, tiles of 160 px), with a progress bar\n";
 
 // Every shipped course rebuilt, then the contact sheet of all of them in level order.
 int MasterBuild(const std::vector<std::string>& args) {
   std::string dir = qf::Application::assetDir() + "/courses";
   std::string sheet = qf::Application::assetDir() + "/../docs/courses_contact_sheet.png";
-  long long size = 200;
+  long long size = 160;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::printf("%s", kMasterBuildUsage);
@@ -179,6 +183,49 @@ int MasterBuild(const std::vector<std::string>& args) {
 
 }  // namespace
 
+// Every shipped course file, single-player levels in level order and then the multiplayer courses.
+std::vector<std::string> ShippedCourseFilesIn(const std::string& dir) {
+  std::vector<std::pair<int, std::string>> found;
+  std::error_code ec;
+  for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    std::string name = e.path().filename().string();
+    for (auto [prefix, base] : {std::pair<std::string, int>{"Track_Multiplayer_", 100000}, {"Track_", 0}}) {
+      if (name.rfind(prefix, 0) != 0 || name.size() <= prefix.size() + 5 || name.substr(name.size() - 5) != ".json") continue;
+      long long n = 0;
+      if (ParseInt(name.substr(prefix.size(), name.size() - prefix.size() - 5), &n) && n >= 1 && n < 100000)
+        found.emplace_back(base + static_cast<int>(n), e.path().string());
+      break;
+    }
+  }
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> out;
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+namespace {
+
+// validate: "--all" stands for every shipped course, the multiplayer courses included.
+int Validate(std::vector<std::string> args) {
+  auto all = std::find(args.begin(), args.end(), "--all");
+  if (all != args.end()) {
+    std::string dir = qf::Application::assetDir() + "/courses";
+    std::vector<std::string> files = ShippedCourseFilesIn(dir);
+    if (files.empty()) {
+      std::fprintf(stderr, "validate: no courses found in %s\n", dir.c_str());
+      return 2;
+    }
+    all = args.erase(all);
+    args.insert(all, files.begin(), files.end());
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return game::RunValidate(static_cast<int>(args.size()), argv.data(), game::RegisterScenes);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // The authoring components log their steps ("Done", ...); keep the terminal for results.
@@ -188,9 +235,10 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (cmd == "build") return Build(args);
   if (cmd == "reverse-path") return ReversePath(args);
-  if (cmd == "validate") return game::RunValidate(argc - 2, argv + 2, game::RegisterScenes);
+  if (cmd == "validate") return Validate(args);
   if (cmd == "shot-limits") return game::DumpShotLimits(std::cout);
   if (cmd == "master-build") return MasterBuild(args);
+  if (cmd == "report") return CourseReport(args);
   bool handled = false;
   int rc = RunPieceTool(cmd, args, &handled);
   if (handled) return rc;

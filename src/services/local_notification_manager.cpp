@@ -54,11 +54,9 @@ void LocalNotificationManager::Start() {
   if (MsgIndex < 0 || static_cast<size_t>(MsgIndex) >= Msgs.size()) MsgIndex = 0;
   CurrentMsg = Msgs[static_cast<size_t>(MsgIndex)];
   PlayerPrefs::SetInt(kLasMsgIndex, MsgIndex);
-  PlayerPrefs::Save();
 
   if (LocalNotificationService* service = Service()) {
-    service->CancelAll();
-    service->Schedule(BuildNotification(service->NewId(), static_cast<int64_t>(std::time(nullptr))));
+    service->ScheduleOnly(BuildNotification(0, static_cast<int64_t>(std::time(nullptr))));
   } else {
     Debug::LogWarning("notifications: no notification service; reminder not scheduled");
   }

@@ -118,7 +118,11 @@ TEST(ShippedCourses, EveryCourseParsesBuildsAndChainsEndToStart) {
     ASSERT_NE(course, nullptr) << error;
     auto* td = course->GetComponent<Track_Data>();
     ASSERT_NE(td, nullptr);
-    EXPECT_EQ(td->S->nodeCount(), static_cast<int>(data.pieces.size())) << name;
+    // One walkthrough node per piece, and one per waypoint of a wide piece.
+    size_t nodes = data.pieces.size();
+    for (const CoursePiece& p : data.pieces)
+      if (const PieceInfo* info = FindPiece(p.templateName)) nodes += info->via.size();
+    EXPECT_EQ(td->S->nodeCount(), static_cast<int>(nodes)) << name;
     // Each piece starts where the previous piece's anchor is.
     std::vector<My_Ends*> ends;
     for (qf::Transform* c : course->transform()->children())

@@ -50,7 +50,7 @@ TEST(Obstacles, RotatingObstacleTurnsAtTheDrawnWholeSpeed) {
 TEST(Obstacles, RotatingObstacleSpeedIsTheCoursesOwn) {
   auto speeds = [] {
     qf::Engine engine;
-    qf::GameObject* course = LoadCourse("Track_40");
+    qf::GameObject* course = LoadCourse("Track_15");  // the level that brings the spinner
     EXPECT_NE(course, nullptr);
     engine.RunFrames(1);
     std::vector<int> out;
@@ -60,8 +60,8 @@ TEST(Obstacles, RotatingObstacleSpeedIsTheCoursesOwn) {
   std::vector<int> first = speeds();
   ASSERT_FALSE(first.empty());
   for (int s : first) {
-    EXPECT_GE(std::abs(s), 44);
-    EXPECT_LE(std::abs(s), 73);
+    EXPECT_GE(std::abs(s), 32);
+    EXPECT_LE(std::abs(s), 51);
   }
   for (int run = 0; run < 3; ++run) EXPECT_EQ(speeds(), first);
   EXPECT_NE(CourseSeed("Track_40", 5), CourseSeed("Track_41", 5));

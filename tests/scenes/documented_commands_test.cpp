@@ -146,8 +146,8 @@ const std::vector<Case>& GameCases() {
       {{"--headless", "--mode", "time"}, 2, nullptr},
       {{"--headless", "--level", "2", "--json"}, 2, nullptr},
       // A level that is not installed: one line saying so, not a black screen.
-      {{"--headless", "--frames", "3", "--level", "61"}, 2,
-       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "there is no level 61 (levels 1 to 60 are installed)")) << r.err; }},
+      {{"--headless", "--frames", "3", "--level", "206"}, 2,
+       [](const Result& r, auto&) { EXPECT_TRUE(Has(r.err, "there is no level 206 (levels 1 to 205 are installed)")) << r.err; }},
       {{"--headless", "--data-dir", ""}, 2, nullptr},
       {{"--render-every", "2"}, 2, nullptr},
       {{"--headless", "--frames", "1", "--window-size", "640"}, 2, nullptr},
@@ -186,33 +186,35 @@ TEST(DocumentedCommandsTest, TheGameRunsEveryDocumentedCommandLine) {
 }
 
 TEST(DocumentedCommandsTest, TheCourseToolRunsItsDocumentedCommands) {
-  const std::string course = std::string(QF_ASSET_DIR) + "/courses/Track_3.json";
+  const std::string course = std::string(QF_ASSET_DIR) + "/courses/Track_2.json";
   const std::vector<Case> cases = {
       {{"build", "--number", "3", "--pieces", "8", "--seed", "5", "--multiplayer", "--out", "{D}"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_Multiplayer_3.json")); }},
       {{"build", "--all", "--out", "{D}"}, 0,
-       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_60.json")); }},
+       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_205.json")); }},
       {{"preview", course, "--out", "{D}/p.png"}, 0, [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/p.png")); }},
-      // validate --all plays all sixty courses (minutes); one course shows the command works.
+      // validate --all plays every shipped course (minutes); one course shows the command works.
       {{"validate", course}, 0, nullptr},
+      {{"report", course, "--out", "{D}/report.md"}, 0,
+       [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/report.md")); }},
       {{"shot-limits"}, 0, [](const Result& r, auto&) { EXPECT_TRUE(Has(r.out, "Level 3 = ")); }},
       {{"master-build", "--out", "{D}", "--sheet", "{D}/sheet.png", "--size", "64"}, 0,
        [](auto&, const std::string& d) { EXPECT_TRUE(fs::exists(d + "/Track_Multiplayer_16.json") && fs::exists(d + "/sheet.png")); }},
-      // The piece tools edit the copy of Track_3 in the case's folder.
-      {{"remove-numbers", "{D}/Track_3.json"}, 0, nullptr},
-      {{"rename", "{D}/Track_3.json", "--from", "Track", "--to", "Lane", "--piece", "Track_Straight"}, 0, nullptr},
-      {{"expand-name", "{D}/Track_3.json", "--add", "_A"}, 0, nullptr},
-      {{"set-name-beach", "{D}/Track_3.json"}, 0, nullptr},
-      {{"crop-name", "{D}/Track_3.json"}, 0, nullptr},
-      {{"find-from-resources", "{D}/Track_3.json"}, 0, nullptr},
-      {{"form-track", "{D}/Track_3.json"}, 0, nullptr},
-      {{"replace-object", "{D}/Track_3.json"}, 0, nullptr},
-      {{"revise-scaling", "{D}/Track_3.json"}, 0, nullptr},
+      // The piece tools edit the copy of Track_2 in the case's folder.
+      {{"remove-numbers", "{D}/Track_2.json"}, 0, nullptr},
+      {{"rename", "{D}/Track_2.json", "--from", "Track", "--to", "Lane", "--piece", "Track_Straight"}, 0, nullptr},
+      {{"expand-name", "{D}/Track_2.json", "--add", "_A"}, 0, nullptr},
+      {{"set-name-beach", "{D}/Track_2.json"}, 0, nullptr},
+      {{"crop-name", "{D}/Track_2.json"}, 0, nullptr},
+      {{"find-from-resources", "{D}/Track_2.json"}, 0, nullptr},
+      {{"form-track", "{D}/Track_2.json"}, 0, nullptr},
+      {{"replace-object", "{D}/Track_2.json"}, 0, nullptr},
+      {{"revise-scaling", "{D}/Track_2.json"}, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("quillfen-course " + Joined(c.args));
     qf::testing::TempDir dir("qf-cmd");
-    fs::copy_file(course, dir.Path() + "/Track_3.json");
+    fs::copy_file(course, dir.Path() + "/Track_2.json");
     Result r = RunTool(QF_TOOL_QUILLFEN_COURSE, c.args, dir.Path());
     EXPECT_EQ(r.code, c.code) << r.err;
     if (c.check) c.check(r, dir.Path());

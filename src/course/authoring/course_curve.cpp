@@ -68,9 +68,33 @@ LevelPlan PlanForLevel(int n, bool mp) {
   }
 
   p.ends = {Pieces::EndHole};
-  if (level >= 12) p.ends.push_back(Pieces::EndHoleBank);
-  if (level >= 26) p.ends.push_back(Pieces::EndHoleRing);
+  for (const char* e : {Pieces::EndHoleBank, Pieces::EndHoleRing})
+    if (level >= IntroLevel(e)) p.ends.push_back(e);
   return p;
+}
+
+int IntroLevel(const std::string& t) {
+  static const Intro kPlain[] = {
+      {1, Pieces::Start},      {1, Pieces::Straight},  {1, Pieces::EndHole},  {3, Pieces::BendLeft},
+      {3, Pieces::BendRight},  {5, Pieces::SlopeUp},   {5, Pieces::SlopeDown}, {7, Pieces::Bump},
+      {7, Pieces::Dip},        {12, Pieces::EndHoleBank}, {26, Pieces::EndHoleRing},
+      // The wide greens open the second part of the game, one kind every other level.
+      {61, Pieces::Green3},       {63, Pieces::GreenJogLeft},  {63, Pieces::GreenJogRight},
+      {65, Pieces::EndGreen},     {67, Pieces::Green3Left},    {67, Pieces::Green3Right},
+      {69, Pieces::GreenTurnLeft}, {69, Pieces::GreenTurnRight}, {71, Pieces::GreenPosts},
+      {73, Pieces::GreenBumpers}, {77, Pieces::Fork},          {79, Pieces::ForkShortcut},
+      {81, Pieces::GreenPond},    {83, Pieces::GreenOpen},     {85, Pieces::EndGreenHump},
+      // Then the lanes with a trick: banked curves, a tunnel, a jump over water, a drop down a
+      // chute, and the small end greens with the cup round the corner.
+      {87, Pieces::BankLeft},     {87, Pieces::BankRight},     {89, Pieces::Tunnel},
+      {91, Pieces::JumpWater},    {93, Pieces::ChuteDrop},     {95, Pieces::EndGreenLeft},
+      {95, Pieces::EndGreenRight},
+  };
+  for (const Intro& in : kPlain)
+    if (t == in.piece) return in.level;
+  for (const Intro& in : kIntros)
+    if (t == in.piece) return in.level;
+  return 0;
 }
 
 bool ChainFitsPlan(const LevelPlan& plan, const std::vector<std::string>& chain) {

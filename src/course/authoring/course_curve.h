@@ -10,7 +10,7 @@
 
 namespace game {
 
-inline constexpr int kShippedLevels = 60;
+inline constexpr int kShippedLevels = 205;
 inline constexpr int kMultiplayerFirst = 11, kMultiplayerLast = 16;
 
 struct LevelPlan {
@@ -25,6 +25,9 @@ struct LevelPlan {
 };
 
 LevelPlan PlanForLevel(int number, bool multiplayer);
+// The level at which players first meet a piece (plain lane pieces and end pieces included);
+// 0 for a piece the schedule does not know.
+int IntroLevel(const std::string& templateName);
 // Whether a drawn chain (template names, start to end) fits the plan.
 bool ChainFitsPlan(const LevelPlan& plan, const std::vector<std::string>& chain);
 // Per-piece values for a piece of this course (obstacle speeds grow with the level).

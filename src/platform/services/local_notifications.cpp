@@ -232,6 +232,12 @@ bool DesktopLocalNotifications::Schedule(const LocalNotification& n) {
   return Write();
 }
 
+int DesktopLocalNotifications::ScheduleOnly(LocalNotification n) {
+  n.id = nextId_++;
+  scheduled_.assign(1, std::move(n));
+  return Write() ? scheduled_.front().id : 0;
+}
+
 bool DesktopLocalNotifications::Write() {
   std::string error;
   if (!WritePrivateFile(path_, Serialize(scheduled_, nextId_), &error)) {

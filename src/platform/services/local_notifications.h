@@ -46,6 +46,14 @@ class LocalNotificationService : public EngineSystem {
   virtual bool Schedule(const LocalNotification& notification) = 0;
   virtual bool LaunchedFromNotification() const = 0;
   virtual int NewId() = 0;
+  // Cancels all of ours and schedules this one under a new identifier (its id is ignored);
+  // returns that identifier, or 0 when it could not be stored. The desktop list does it in
+  // one write, so a launch does not stall on three synced writes.
+  virtual int ScheduleOnly(LocalNotification notification) {
+    CancelAll();
+    notification.id = NewId();
+    return Schedule(notification) ? notification.id : 0;
+  }
 };
 
 class DesktopLocalNotifications final : public LocalNotificationService {
@@ -58,6 +66,7 @@ class DesktopLocalNotifications final : public LocalNotificationService {
   bool Schedule(const LocalNotification& notification) override;
   bool LaunchedFromNotification() const override { return launched_; }
   int NewId() override;
+  int ScheduleOnly(LocalNotification notification) override;
 
   const std::vector<LocalNotification>& scheduled() const { return scheduled_; }
   const std::string& path() const { return path_; }

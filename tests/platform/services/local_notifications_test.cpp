@@ -158,3 +158,32 @@ TEST(DesktopNotifications, WritesArePrivateAndNeverFollowAPlantedLink) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   std::filesystem::remove_all(dir);
 }
+
+// ScheduleOnly replaces the whole list with one reminder under a fresh identifier, in one
+// write, and what it stored is what the next launch reads back.
+TEST(DesktopNotifications, ScheduleOnlyReplacesTheListInOneWrite) {
+  auto dir = FreshDir("qf_notif_only_");
+  auto file = (dir / DesktopLocalNotifications::kFileName).string();
+  int first = 0;
+  {
+    DesktopLocalNotifications s(file, false);
+    LocalNotification a;
+    a.id = s.NewId();
+    a.message = "old";
+    ASSERT_TRUE(s.Schedule(a));
+    LocalNotification b;
+    b.id = 77;  // ignored: a new identifier is handed out
+    b.message = "new";
+    first = s.ScheduleOnly(b);
+    EXPECT_GT(first, a.id);
+    EXPECT_NE(first, 77);
+  }
+  DesktopLocalNotifications back(file, false);
+  ASSERT_EQ(back.scheduled().size(), 1u);
+  EXPECT_EQ(back.scheduled()[0].id, first);
+  EXPECT_EQ(back.scheduled()[0].message, "new");
+  EXPECT_GT(back.NewId(), first) << "the identifier it handed out is not reused";
+  EXPECT_EQ(DesktopLocalNotifications("/nonexistent/folder/notifications.json", false).ScheduleOnly({}), 0)
+      << "a list that cannot be stored reports 0";
+  std::filesystem::remove_all(dir);
+}

@@ -38,11 +38,11 @@ void Walk(Transform* a, Transform* b, const std::function<void(Transform*, Trans
 }
 
 // Each level has obstacles run by timers and state machines: doors (13), strikers (19), moving
-// platforms (27), a drawbridge (31), a turning bridge (33), pendulums and glass (46). A copy
+// platforms (27), a drawbridge (31), a turning bridge (33), two kinds of pendulum (44). A copy
 // started later and given the first one's state must move exactly as it does from then on.
 TEST(CourseMirror, AMirroredCourseMovesOnAsTheOriginal) {
   PlayerPrefs::UseMemoryStore();
-  for (int level : {13, 19, 27, 31, 33, 46}) {
+  for (int level : {13, 19, 27, 31, 33, 44}) {
     SCOPED_TRACE("level " + std::to_string(level));
     LoadedCourse game(level);
     ASSERT_TRUE(game.course);
