@@ -459,8 +459,13 @@ void PhotonMultiplayerManager::OnOpponentDetailReceived(const std::string& name,
   OpponentsMaxLevels = maxLevels;
   Name_Opponent = name;
   URL_Opponent = url;
-  if (T_OpponentName) T_OpponentName->text = name;
-  Debug::Log("Opponent : " + name);
+  // The name is the opponent's own text: shown (and logged) plain, cut to a name's length.
+  std::string shown = ChatManager::Shown(name, ChatManager::kMaxNameChars);
+  if (T_OpponentName) {
+    T_OpponentName->supportRichText = false;
+    T_OpponentName->text = shown;
+  }
+  Debug::Log("Opponent : " + shown);
   // The opponent's own choice of picture is not sent: it gets one of ours a moment later.
   CancelInvoke(&PhotonMultiplayerManager::ShowOpponentPicture);
   Invoke(&PhotonMultiplayerManager::ShowOpponentPicture, std::uniform_real_distribution<float>(0.3f, 1.0f)(Rng()));

@@ -180,6 +180,14 @@ TEST_F(ChatTest, TheOpponentsNameIsShownAsPlainTextOfBoundedLength) {
   Text* name = again.manager->T_OpponentName.get();
   EXPECT_FALSE(name->supportRichText);
   EXPECT_EQ(name->text, "<size=200>" + std::string(7, 'W') + "...");
+
+  // The matchmaking screen shows it the same way.
+  Text* screenName = UiFactory::CreateText("T_OpponentName", nullptr, "", 20, Color::White());
+  a.phone.pmm->T_OpponentName = screenName;
+  a.phone.pmm->OnRemoteCall(2, PhotonMultiplayerManager::kViewId, "OnOpponentDetailReceived",
+                            {Value(std::string("<b>Bob</b>\nLine")), Value(std::string()), Value(int32_t{16})});
+  EXPECT_FALSE(screenName->supportRichText);
+  EXPECT_EQ(screenName->text, "<b>Bob</b>Line");
 }
 
 }  // namespace
