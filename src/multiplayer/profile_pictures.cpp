@@ -1,6 +1,8 @@
 #include "multiplayer/profile_pictures.h"
 
 #include <cmath>
+#include <future>
+#include <mutex>
 
 #include "platform/render/texture_gen.h"
 
@@ -43,22 +45,51 @@ ProfilePicture Make(const TextureGen::Image& img, const std::string& name) {
   return p;
 }
 
-}  // namespace
+// The portraits' pixels: the same on every run, drawn once per process (on a worker when asked early).
+struct Portraits {
+  std::vector<TextureGen::Image> list;
+  TextureGen::Image unknown{kSize, kSize, Color::Clear()};
+};
 
-std::vector<ProfilePicture> MakeProfilePictures() {
+Portraits DrawPortraits() {
   const Color backs[] = {Color::Hex(0x2F80ED), Color::Hex(0xEB5757), Color::Hex(0x27AE60), Color::Hex(0xF2994A),
                          Color::Hex(0x9B51E0), Color::Hex(0x00A3A3), Color::Hex(0xD4AF37), Color::Hex(0xE0457B)};
-  std::vector<ProfilePicture> list;
-  int i = 0;
+  Portraits p;
   for (const Color& back : backs) {
     Color figure(back.r + (1 - back.r) * 0.7f, back.g + (1 - back.g) * 0.7f, back.b + (1 - back.b) * 0.7f);
-    list.push_back(Make(Portrait(back, figure), "Profile_" + std::to_string(i++)));
+    p.list.push_back(Portrait(back, figure));
   }
+  p.unknown = Portrait(Color::Hex(0x4A5568), Color::Hex(0x8A94A6));
+  return p;
+}
+
+std::mutex g_drawMutex;
+std::shared_future<Portraits> g_drawn;
+
+const Portraits& Drawn() {
+  std::shared_future<Portraits> f;
+  {
+    std::lock_guard<std::mutex> lock(g_drawMutex);
+    if (!g_drawn.valid()) g_drawn = std::async(std::launch::deferred, DrawPortraits).share();
+    f = g_drawn;
+  }
+  return f.get();
+}
+
+}  // namespace
+
+void DrawProfilePicturesInBackground() {
+  std::lock_guard<std::mutex> lock(g_drawMutex);
+  if (!g_drawn.valid()) g_drawn = std::async(std::launch::async, DrawPortraits).share();
+}
+
+std::vector<ProfilePicture> MakeProfilePictures() {
+  std::vector<ProfilePicture> list;
+  int i = 0;
+  for (const TextureGen::Image& img : Drawn().list) list.push_back(Make(img, "Profile_" + std::to_string(i++)));
   return list;
 }
 
-ProfilePicture MakeUnknownPicture() {
-  return Make(Portrait(Color::Hex(0x4A5568), Color::Hex(0x8A94A6)), "Profile_Unknown");
-}
+ProfilePicture MakeUnknownPicture() { return Make(Drawn().unknown, "Profile_Unknown"); }
 
 }  // namespace game

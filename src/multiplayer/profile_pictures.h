@@ -15,6 +15,9 @@ struct ProfilePicture {
   std::shared_ptr<qf::Texture> texture;
 };
 
+// Starts drawing the portraits' pixels on a worker thread (the splash asks, so the scene that makes
+// the pictures later only turns them into textures).
+void DrawProfilePicturesInBackground();
 // The list of portraits (always the same order and length on every phone).
 std::vector<ProfilePicture> MakeProfilePictures();
 // The empty opponent slot: a grey portrait with a question mark look.

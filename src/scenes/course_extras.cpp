@@ -15,6 +15,7 @@
 #include "rewards/ad_rewarded.h"
 #include "rewards/check_rewarded_video.h"
 #include "rewards/video_ad_handlers.h"
+#include "scenes/screen_kit.h"
 #include "services/extra_tracking.h"
 #include "tutorial/walkthrough_speed_controller.h"
 
@@ -50,28 +51,6 @@ void BuildExtraTime(UI_Manager* um, Transform* hud) {
   um->ExtraTime = b->gameObject();
 }
 
-// A highlight that sweeps across a button while its ShineScript is enabled.
-ShineScript* AddShine(Button* b) {
-  RectTransform* rt = b->GetComponent<RectTransform>();
-  RectTransform* clip = UiFactory::CreateRect("ShineMask", rt->transform());
-  clip->Stretch(10, 4, 10, 4);
-  clip->gameObject()->AddComponent<RectMask2D>();
-  const float reach = rt->sizeDelta.x * 0.5f + 30.0f;
-  RectTransform* left = UiFactory::CreateRect("ShineLeft", clip->transform());
-  left->Place({0.5f, 0.5f}, {-reach, 0}, {1, 1});
-  RectTransform* right = UiFactory::CreateRect("ShineRight", clip->transform());
-  right->Place({0.5f, 0.5f}, {reach, 0}, {1, 1});
-  Image* shine = UiFactory::CreateImage("Shine", clip->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.32f));
-  shine->rectTransform()->Place({0.5f, 0.5f}, {-reach, 0}, {26, rt->sizeDelta.y - 10});
-  shine->transform()->localRotation = Quat::Euler(0, 0, -18);
-  shine->raycastTarget = false;
-  ShineScript* s = b->gameObject()->AddComponent<ShineScript>();
-  s->PosLeft = left;
-  s->PosRight = right;
-  s->ImShine = shine->rectTransform();
-  return s;
-}
-
 // The offer's third answer: three shots for coins, glowing while the shots run low. The video
 // and "No thanks" move aside for it.
 void BuildBuyShots(UI_Manager* um, GameObject* offer) {
@@ -103,7 +82,7 @@ void BuildBuyShots(UI_Manager* um, GameObject* offer) {
     if (ref) ref->OnBuyExtraShots();
   });
   auto* glow = b->gameObject()->AddComponent<MoreShotsGlow>();
-  glow->SS = AddShine(b);
+  glow->SS = screen_kit::AddShine(b, 0.32f);
   glow->SS->SetEnabled(false);
   glow->UM = um;
   glow->MinShots = 3;

@@ -21,6 +21,7 @@
 #include "rewards/ad_rewarded.h"
 #include "rewards/check_rewarded_video.h"
 #include "rewards/video_ad_handlers.h"
+#include "scenes/screen_kit.h"
 #include "services/extra_tracking.h"
 #include "services/global_share.h"
 #include "services/social_buttons.h"
@@ -30,47 +31,12 @@
 namespace game {
 using namespace qf;
 
+using namespace screen_kit;
+
 namespace {
 
 // Above the play screen and its tips, below the opening overlay and the settings.
 constexpr int kScreensSortOrder = 10;
-
-std::string Tx(int index, const char* english) {
-  std::string t = DynamicTranslation::TranslateTextOnIndex(index);
-  return t.empty() ? english : t;
-}
-
-// Buttons that call a member of the level manager, held weakly.
-void Bind(Button* b, UI_Manager* um, void (UI_Manager::*fn)()) {
-  b->onClick.AddListener([ref = Ref<UI_Manager>(um), fn] {
-    if (ref) (ref.get()->*fn)();
-  });
-}
-
-Button* TextButton(const std::string& name, Transform* parent, const std::string& label, Color color, Vector2 anchor, Vector2 pos,
-                   Vector2 size, int fontSize = UiTheme::kButtonTextSize) {
-  Button* b = UiFactory::CreateButton(name, parent, label, color);
-  b->GetComponent<RectTransform>()->Place(anchor, pos, size);
-  if (Text* t = b->GetComponentInChildren<Text>()) {
-    t->fontSize = fontSize;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 14;
-    t->resizeTextMaxSize = fontSize;
-    t->shadow = true;
-  }
-  b->pressedScale = 0.93f;
-  return b;
-}
-
-Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, Color color, Vector2 anchor, Vector2 pos,
-            Vector2 box, bool bold = true) {
-  Text* t = UiFactory::CreateText(name, parent, text, size, color, TextAnchor::MiddleCenter, bold);
-  t->rectTransform()->Place(anchor, pos, box);
-  t->resizeTextForBestFit = true;
-  t->resizeTextMinSize = 12;
-  t->resizeTextMaxSize = size;
-  return t;
-}
 
 // A full-screen dimmer with a card in the middle and a coloured title band across its top.
 struct Card {
@@ -117,30 +83,6 @@ Button* CornerButton(const std::string& name, Transform* parent, const std::stri
   return TextButton(name, parent, label, color, {1.0f, 1.0f}, {-120.0f, -150.0f - 84.0f * slot}, {190, 68}, 24);
 }
 
-// A sweeping highlight on a rewarded-video button.
-void AddShine(Button* b) {
-  RectTransform* rt = b->GetComponent<RectTransform>();
-  // The streak runs from beyond one end to beyond the other; a mask inset from the rounded corners
-  // keeps it on the button's face.
-  RectTransform* clip = UiFactory::CreateRect("ShineMask", rt->transform());
-  clip->Stretch(10, 4, 10, 4);
-  clip->gameObject()->AddComponent<RectMask2D>();
-  // All three share the centre anchor, so the script's anchored positions compare like for like.
-  const float reach = rt->sizeDelta.x * 0.5f + 30.0f;
-  RectTransform* left = UiFactory::CreateRect("ShineLeft", clip->transform());
-  left->Place({0.5f, 0.5f}, {-reach, 0}, {1, 1});
-  RectTransform* right = UiFactory::CreateRect("ShineRight", clip->transform());
-  right->Place({0.5f, 0.5f}, {reach, 0}, {1, 1});
-  Image* shine = UiFactory::CreateImage("Shine", clip->transform(), UiFactory::RoundedSprite(8), Color(1, 1, 1, 0.28f));
-  shine->rectTransform()->Place({0.5f, 0.5f}, {-reach, 0}, {26, rt->sizeDelta.y - 10});
-  shine->transform()->localRotation = Quat::Euler(0, 0, -18);
-  shine->raycastTarget = false;
-  ShineScript* s = b->gameObject()->AddComponent<ShineScript>();
-  s->PosLeft = left;
-  s->PosRight = right;
-  s->ImShine = shine->rectTransform();
-}
-
 // A rewarded-video button: its handler asks for the video, and the button stays grey (with the
 // note under it) while no video is ready.
 template <class Handler>
@@ -181,7 +123,9 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
   um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
   RectTransform* badge = UiFactory::CreatePanel("NewRecord", c.body, UiTheme::Gold(), 26, true);
   badge->Place({0.5f, 1.0f}, {188, -114}, {180, 56});
-  Label("Text", badge->transform(), Tx(122, "NEW RECORD!"), 24, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {150, 44});
+  // One line that shrinks to fit inside the pill, even while the badge pulses.
+  Label("Text", badge->transform(), Tx(122, "NEW RECORD!"), 24, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {150, 44})
+      ->horizontalOverflow = HorizontalWrapMode::Overflow;
   um->NewRecordBadge = badge->gameObject();
   badge->gameObject()->SetActive(false);
   RectTransform* at = UiFactory::CreateRect("ParticlePos", badge->transform());

@@ -22,50 +22,26 @@
 #include "platform/ui/ui.h"
 #include "rewards/check_rewarded_video.h"
 #include "rewards/video_ad_handlers.h"
+#include "scenes/screen_kit.h"
 
 namespace game {
 using namespace qf;
+
+using screen_kit::Bind;
+using screen_kit::TextButton;
+using screen_kit::Tx;
 
 namespace {
 
 // Above the play screen, beside the other course screens (10), below the opening overlay.
 constexpr int kMatchOrder = 11;
 
-std::string Tx(int index, const char* english) {
-  std::string t = DynamicTranslation::TranslateTextOnIndex(index);
-  return t.empty() ? english : t;
-}
-
+// Match labels never take touches.
 Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, Color color, Vector2 anchor, Vector2 pos,
             Vector2 box, bool bold = true) {
-  Text* t = UiFactory::CreateText(name, parent, text, size, color, TextAnchor::MiddleCenter, bold);
-  t->rectTransform()->Place(anchor, pos, box);
-  t->resizeTextForBestFit = true;
-  t->resizeTextMinSize = 12;
-  t->resizeTextMaxSize = size;
+  Text* t = screen_kit::Label(name, parent, text, size, color, anchor, pos, box, bold);
   t->raycastTarget = false;
   return t;
-}
-
-Button* MakeButton(const std::string& name, Transform* parent, const std::string& label, Color color, Vector2 anchor, Vector2 pos,
-                   Vector2 size, int fontSize = UiTheme::kButtonTextSize) {
-  Button* b = UiFactory::CreateButton(name, parent, label, color);
-  b->GetComponent<RectTransform>()->Place(anchor, pos, size);
-  if (Text* t = b->GetComponentInChildren<Text>()) {
-    t->fontSize = fontSize;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMinSize = 14;
-    t->resizeTextMaxSize = fontSize;
-    t->shadow = true;
-  }
-  b->pressedScale = 0.93f;
-  return b;
-}
-
-void Bind(Button* b, UI_Manager* um, void (UI_Manager::*fn)()) {
-  b->onClick.AddListener([ref = Ref<UI_Manager>(um), fn] {
-    if (ref) (ref.get()->*fn)();
-  });
 }
 
 Image* Picture(const std::string& name, Transform* parent, const SpritePtr& sprite, Vector2 anchor, Vector2 pos, float size) {
@@ -133,8 +109,8 @@ void BuildPauseMenu(UI_Manager* um, Transform* root) {
   card->Place({0.5f, 0.5f}, {0, 0}, {480, 370});
   Label("Title", card->transform(), Tx(18, "PAUSED"), UiTheme::kTitleSize, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -46}, {440, 60})->shadow = true;
   Label("Note", card->transform(), "The match goes on while you are here.", 20, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -112}, {440, 28}, false);
-  Button* resume = MakeButton("Resume", card->transform(), Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -186}, {360, 80}, 34);
-  Button* quit = MakeButton("MainMenu", card->transform(), Tx(21, "MAIN MENU"), UiTheme::Danger(), {0.5f, 1.0f}, {0, -286}, {360, 70});
+  Button* resume = TextButton("Resume", card->transform(), Tx(19, "RESUME"), UiTheme::Accent(), {0.5f, 1.0f}, {0, -186}, {360, 80}, 34);
+  Button* quit = TextButton("MainMenu", card->transform(), Tx(21, "MAIN MENU"), UiTheme::Danger(), {0.5f, 1.0f}, {0, -286}, {360, 70});
   Bind(resume, um, &UI_Manager::On_Click_Resume);
   Bind(quit, um, &UI_Manager::On_Click_Main_Menu_MP_FromPause);
   um->PauseMenu_MP = dim->gameObject();
@@ -192,7 +168,7 @@ void BuildResult(UI_Manager* um, PhotonMultiplayerManager* pmm, Transform* root)
   // The doubled reward for a video (wins only).
   Text* note = Label("VideoNotReady", body, Tx(180, "The video is not ready yet."), 18, UiTheme::TextMuted(), {0.5f, 0.0f}, {0, 206}, {560, 24}, false);
   note->gameObject()->SetActive(false);
-  Button* twice = MakeButton("DoubleRewardsM", body, "x2  " + Tx(182, "Double Reward"), UiTheme::Gold(), {0.5f, 0.0f}, {0, 160}, {380, 64});
+  Button* twice = TextButton("DoubleRewardsM", body, "x2  " + Tx(182, "Double Reward"), UiTheme::Gold(), {0.5f, 0.0f}, {0, 160}, {380, 64});
   if (Text* t = twice->GetComponentInChildren<Text>()) t->color = UiTheme::TextDark(), t->shadow = false;
   auto* handler = twice->gameObject()->AddComponent<VideoAd_For_DoubleReward_Multi>();
   handler->UM = um;
@@ -206,7 +182,7 @@ void BuildResult(UI_Manager* um, PhotonMultiplayerManager* pmm, Transform* root)
   um->DoubleRewardsM = twice->gameObject();
 
   // Rematch, next match, main menu.
-  Button* rematch = MakeButton("Rematch", body, Tx(203, "REMATCH"), UiTheme::Accent(), {0.5f, 0.0f}, {-230, 62}, {210, 80}, 28);
+  Button* rematch = TextButton("Rematch", body, Tx(203, "REMATCH"), UiTheme::Accent(), {0.5f, 0.0f}, {-230, 62}, {210, 80}, 28);
   CanvasGroup* rematchCg = rematch->gameObject()->AddComponent<CanvasGroup>();
   auto* rb = rematch->gameObject()->AddComponent<RematchButton>();
   rb->CG = rematchCg;
@@ -231,9 +207,9 @@ void BuildResult(UI_Manager* um, PhotonMultiplayerManager* pmm, Transform* root)
   }
   um->RB = rb;
   Bind(rematch, um, &UI_Manager::OnRematchRequested);
-  Button* next = MakeButton("NextMatch", body, Tx(94, "Find Match"), UiTheme::Success(), {0.5f, 0.0f}, {0, 62}, {210, 80}, 26);
+  Button* next = TextButton("NextMatch", body, Tx(94, "Find Match"), UiTheme::Success(), {0.5f, 0.0f}, {0, 62}, {210, 80}, 26);
   Bind(next, um, &UI_Manager::On_Click_NextMatch_Multiplayer);
-  Button* menu = MakeButton("MainMenu", body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 0.0f}, {230, 62}, {210, 80}, 26);
+  Button* menu = TextButton("MainMenu", body, Tx(21, "MAIN MENU"), UiTheme::PanelLight(), {0.5f, 0.0f}, {230, 62}, {210, 80}, 26);
   Bind(menu, um, &UI_Manager::On_Click_Main_Menu_Multiplayer);
 
   um->Panel_Result_MP = dim->gameObject();

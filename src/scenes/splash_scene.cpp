@@ -2,6 +2,7 @@
 
 #include "flow/go_to_main.h"
 #include "flow/loading_circle.h"
+#include "multiplayer/profile_pictures.h"
 #include "scenes/main_menu_scene.h"
 
 namespace game {
@@ -10,6 +11,7 @@ using namespace qf;
 void BuildSplashScene() {
   // The splash waits two seconds: time enough to draw the menu's pictures off the main thread.
   scene_kit::MakeMenuPicturesInBackground();
+  DrawProfilePicturesInBackground();
   GameObject* cam = scene_kit::CreateSceneCamera(LevelType::Level_Type::Splash, Music_Manager::Scene_Type::None);
   cam->AddComponent<GoToMain>()->Delay = 2.0f;
 

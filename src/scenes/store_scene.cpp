@@ -141,7 +141,7 @@ Button* BuyButton(const std::string& name, Transform* parent, Vector2 anchor, Ve
   label->rectTransform()->Stretch(size.x * 0.52f, 4, 20, 4);
   RectTransform* pill = UiFactory::CreatePanel("PricePill", b->transform(), Color(0.0f, 0.0f, 0.0f, 0.22f), (size.y - 16) * 0.5f, false);
   pill->Place({0.0f, 0.5f}, {8, 0}, {size.x * 0.5f, size.y - 16}, {0.0f, 0.5f});
-  CoinMark(pill->transform(), {0.0f, 0.5f}, {(size.y - 16) * 0.5f, 0}, size.y - 28);
+  CoinMark(pill->transform(), {0.0f, 0.5f}, {8, 0}, size.y - 28);  // at the pill's left end, clear of the price
   *price = Fit(UiFactory::CreateText("Price", pill->transform(), "0", static_cast<int>(size.y * 0.42f), UiTheme::TextLight(),
                                      TextAnchor::MiddleCenter, true));
   (*price)->rectTransform()->Stretch(size.y - 8, 2, 10, 2);

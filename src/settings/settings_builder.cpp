@@ -212,7 +212,10 @@ GameObject* BuildSettingsCanvas() {
     avatar->rectTransform()->Stretch(6, 6, 6, 6);
     sc->Im_Player = avatar;
     sc->DefaultSprite = avatar->sprite;
-    Text* name = texts.Label("T_Name", card->transform(), kTextGuest, 34, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
+    // The player's name is not a translated text: the profile section fills it (with the guest word
+    // only when there is no name), so a language change never overwrites it.
+    Text* name = UiFactory::CreateText("T_Name", card->transform(), DynamicTranslation::TranslateTextOnIndex(kTextGuest),
+                                       34, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
     name->rectTransform()->Place({0.5f, 1}, {0, -186}, {300, 50}, {0.5f, 1});
     sc->T_Name = name;
 

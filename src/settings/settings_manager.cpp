@@ -12,6 +12,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "playerdata/player_keys.h"
 #include "services/analytics_manager.h"
+#include "settings/settings_canvas.h"
 
 namespace game {
 using namespace qf;
@@ -230,6 +231,7 @@ void SettingsManager::WhenLanguageManuallyChanged(int LanIndex) {
     Im_Language->sprite = Sprite_Languages[LanIndex];
   ShowSelectedLanguage(LanIndex);
   SetLanguageForControls();
+  if (auto* sc = GetComponent<SettingsCanvas>()) sc->UpdateProfileSection();  // the guest word in the new language
 }
 
 void SettingsManager::ShowSelectedLanguage(int i) {

@@ -7,6 +7,7 @@
 
 #include "gameplay/input_control.h"
 #include "platform/render/render_system.h"
+#include "playerdata/gpgs_manager.h"
 #include "playerdata/player_keys.h"
 #include "settings/antialiasing_setting.h"
 #include "tests/settings/settings_fixture.h"
@@ -216,6 +217,24 @@ TEST_F(SettingsTest, SignInSaysItIsNotAvailableInThePlayersLanguage) {
   sc->CloseSettings();
   sc->OpenSettings();
   EXPECT_EQ(sc->T_Name->text, "Гость");
+}
+
+// A language chosen on the screen retranslates its texts but keeps the player's name (it once
+// turned "Guest_07504954" into the bare guest word of the new language).
+TEST_F(SettingsTest, ChoosingALanguageKeepsThePlayersName) {
+  // The game-services manager lives from start-up on, before any settings screen is built.
+  auto* gm = GameObject::Create("GPGS_Manager")->AddComponent<GPGS_Manager>();
+  engine.RunFrames(1);
+  Build();
+  const std::string name = gm->PlayerName;
+  ASSERT_EQ(name.rfind("Guest_", 0), 0u) << name;
+  sc->OpenSettings();
+  EXPECT_EQ(sc->T_Name->text, name);
+  for (int k : {5, 0}) {
+    Tap(("CanvasSettings/Window/SectionProfile/LanguageCard/Language_" + std::to_string(k)).c_str());
+    EXPECT_EQ(PlayerPrefs::GetInt(kLanguageIndex, -1), k);
+    EXPECT_EQ(sc->T_Name->text, name) << "language " << k;
+  }
 }
 
 TEST_F(SettingsTest, ChoosingALanguageRetranslatesTheScreen) {
