@@ -53,13 +53,7 @@ class CloudProgressScenario : public ::testing::Test {
     Application::ResetQuit();
     engine_ = std::make_unique<Engine>();
     engine_->AddSystem<InputSystem>();
-    if (std::getenv("QF_MENU_SCREENSHOTS")) {
-      RenderOptions o;
-      o.headless = true;
-      std::string error;
-      render_ = RenderSystem::Install(*engine_, o, &error);
-      if (render_ && !render_->hasGL()) render_ = nullptr;
-    }
+    render_ = qf::testing::InstallScreenshotRenderer(*engine_);
     engine_->AddSystem<UiSystem>();
     engine_->AddSystem<PhysicsWorld>();
     AudioSystem::Install(*engine_, true);

@@ -56,13 +56,7 @@ class CourseOffer : public ::testing::TestWithParam<OfferCase> {
       PlayerPrefs::SetInt(k, 1);
     Screen::SetSize(1280, 720);
     input = engine.AddSystem<InputSystem>();
-    if (std::getenv("QF_MENU_SCREENSHOTS")) {
-      RenderOptions o;
-      o.headless = true;
-      std::string error;
-      render = RenderSystem::Install(engine, o, &error);
-      if (render && !render->hasGL()) render = nullptr;
-    }
+    render = qf::testing::InstallScreenshotRenderer(engine);
     engine.AddSystem<UiSystem>();
     engine.AddSystem<PhysicsWorld>();
     AdLoadBehaviour ads;

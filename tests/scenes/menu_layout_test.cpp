@@ -29,13 +29,7 @@ class MenuLayout : public ::testing::Test {
     Application::ResetQuit();
     Screen::SetSize(1280, 720);
     engine.AddSystem<InputSystem>();
-    if (std::getenv("QF_MENU_SCREENSHOTS")) {
-      RenderOptions o;
-      o.headless = true;
-      std::string error;
-      render = RenderSystem::Install(engine, o, &error);
-      if (render && !render->hasGL()) render = nullptr;
-    }
+    render = qf::testing::InstallScreenshotRenderer(engine);
     engine.AddSystem<UiSystem>();
     AudioSystem::Install(engine, true);
     RegisterScenes();

@@ -40,13 +40,7 @@ class SinglePlayerLoop : public ::testing::Test {
     Application::ResetQuit();
     Screen::SetSize(1280, 720);
     engine.AddSystem<InputSystem>();
-    if (std::getenv("QF_MENU_SCREENSHOTS")) {
-      RenderOptions o;
-      o.headless = true;
-      std::string error;
-      render = RenderSystem::Install(engine, o, &error);
-      if (render && !render->hasGL()) render = nullptr;
-    }
+    render = qf::testing::InstallScreenshotRenderer(engine);
     engine.AddSystem<UiSystem>();
     engine.AddSystem<PhysicsWorld>();
     AudioSystem::Install(engine, true);

@@ -1,5 +1,6 @@
-// Saves a screenshot for people to look at: into $QF_SCREENSHOT_DIR, else the temporary folder's
-// quillfen-screens/. Does nothing without a renderer.
+// Screenshots for people to look at. A test installs a headless renderer only when
+// QF_MENU_SCREENSHOTS is set (the suite runs without GL work otherwise); SaveScreenshot writes into
+// $QF_SCREENSHOT_DIR, else the temporary folder's quillfen-screens/, and does nothing without a renderer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,16 @@
 #include "platform/render/render_system.h"
 
 namespace qf::testing {
+
+// A headless renderer when screenshots are asked for and GL is there, else nullptr.
+inline RenderSystem* InstallScreenshotRenderer(Engine& engine) {
+  if (!std::getenv("QF_MENU_SCREENSHOTS")) return nullptr;
+  RenderOptions o;
+  o.headless = true;
+  std::string error;
+  RenderSystem* render = RenderSystem::Install(engine, o, &error);
+  return render && render->hasGL() ? render : nullptr;
+}
 
 inline void SaveScreenshot(Engine& engine, RenderSystem* render, const std::string& name) {
   if (!render) return;
