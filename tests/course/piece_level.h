@@ -55,6 +55,7 @@ struct PieceLevel {
 
   explicit PieceLevel(const CourseData& c) : course(c) {
     physics = engine.AddSystem<qf::PhysicsWorld>();
+    // Physics checks of pieces: a memory store keeps them off any data folder.
     qf::PlayerPrefs::UseMemoryStore();
     qf::PlayerPrefs::SetInt("Selected_Level", 1);
     CourseData copy = c;

@@ -57,6 +57,7 @@ struct LogLines {
 class ConnectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each phone of the test shares this process: a memory store keeps them off any data folder.
     PlayerPrefs::UseMemoryStore();
     RegisterBareScenes();
     SceneManager::LoadScene(1);

@@ -140,7 +140,7 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
 TEST_F(MatchTest, RematchAskedFirstByEitherSideRestartsBoth) {
   for (bool annAsks : {true, false}) {
     SCOPED_TRACE(annAsks ? "Ann asks first" : "Bob asks first");
-    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::UseMemoryStore();  // a fresh store for each round of the table
     PlayerPrefs::SetInt(kGameType, 1);  // as the menu's button stores it
     Player a = MakePlayer("Ann");
     Player b = MakePlayer("Bob");
@@ -337,7 +337,7 @@ class RejoinTest : public MatchTest {};
 TEST_F(RejoinTest, RejoinedPhoneAsksHowTheMatchStandsAndFollowsTheAnswer) {
   for (bool opponentWonMeanwhile : {false, true}) {
     SCOPED_TRACE(opponentWonMeanwhile ? "the opponent won meanwhile" : "still playing");
-    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::UseMemoryStore();  // a fresh store for each round of the table
     PlayerPrefs::SetInt(kGameType, 1);  // as the menu's button stores it
     Player a = MakePlayer("Ann");
     Player b = MakePlayer("Bob");

@@ -34,6 +34,7 @@ struct Player {
 class TwoPlayersTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Both phones live in this process: a memory store keeps them off any data folder.
     PlayerPrefs::UseMemoryStore();
     RegisterBareScenes();
     SceneManager::LoadScene(1);

@@ -62,6 +62,7 @@ struct Fixture : ::testing::Test {
     std::filesystem::create_directories(dir);
     previousData = qf::DataDir::Path();
     qf::DataDir::Set(dir.string());
+    // Service checks need no saved progress: a memory store, fresh for each test.
     qf::PlayerPrefs::UseMemoryStore();
     qf::Analytics::SetSink(sink);
     NewEngine();

@@ -41,6 +41,7 @@ void Walk(Transform* a, Transform* b, const std::function<void(Transform*, Trans
 // platforms (27), a drawbridge (31), a turning bridge (33), two kinds of pendulum (44). A copy
 // started later and given the first one's state must move exactly as it does from then on.
 TEST(CourseMirror, AMirroredCourseMovesOnAsTheOriginal) {
+  // The bot plays in a memory store, as it does in the game.
   PlayerPrefs::UseMemoryStore();
   for (int level : {13, 19, 27, 31, 33, 44}) {
     SCOPED_TRACE("level " + std::to_string(level));
