@@ -69,6 +69,7 @@ struct GlBackend::GpuMesh {
 
 struct GlBackend::Program {
   unsigned id = 0;
+  long long cameraStamp = -1;  // the camera whose uniforms it holds
   std::unordered_map<std::string, int> locations;
   ~Program() {
     if (id) glDeleteProgram(id);
@@ -80,8 +81,8 @@ struct GlBackend::Program {
     locations.emplace(name, l);
     return l;
   }
-  bool Build(bool gles, const char* vs, const char* fs, std::string* error) {
-    std::string header = GlShaders::ShaderHeader(gles);
+  bool Build(bool gles, const char* vs, const char* fs, std::string* error, const std::string& defines = {}) {
+    std::string header = GlShaders::ShaderHeader(gles) + defines;
     unsigned v = Compile(GL_VERTEX_SHADER, header + vs, error);
     if (!v) return false;
     unsigned f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
@@ -113,7 +114,7 @@ GlBackend::~GlBackend() {
   alive_.reset();  // texture handles made by this context must not touch GL any more
   meshes_.clear();
   ReleaseTargets();
-  lit_.reset();
+  surfaces_.clear();
   sky_.reset();
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteVertexArrays(1, &streamVao_);
@@ -125,9 +126,9 @@ GlBackend::~GlBackend() {
 bool GlBackend::Init(bool gles, int msaaSamples, std::string* error) {
   gles_ = gles;
   wantSamples_ = std::max(msaaSamples, 0);
-  lit_ = std::make_unique<Program>();
   sky_ = std::make_unique<Program>();
-  if (!lit_->Build(gles, GlShaders::kLitVertex, GlShaders::kLitFragment, error)) return false;
+  // The plain lit surface now, so a driver that cannot build the surface shader says so at once.
+  if (!SurfaceProgram(GlShaders::SurfaceVariant{}, error)) return false;
   if (!sky_->Build(gles, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &streamVao_);
@@ -324,6 +325,52 @@ GlBackend::GpuMesh* GlBackend::StaticMesh(const DrawItem& item) {
   return g;
 }
 
+GlBackend::Program* GlBackend::SurfaceProgram(const GlShaders::SurfaceVariant& variant, std::string* error) {
+  const int key = variant.Key();
+  auto it = surfaces_.find(key);
+  if (it != surfaces_.end()) return it->second.get();
+  auto p = std::make_unique<Program>();
+  std::string why;
+  if (!p->Build(gles_, GlShaders::kLitVertex, GlShaders::kLitFragment, &why, GlShaders::SurfaceDefines(variant))) {
+    if (error) *error = why;
+    Debug::LogWarning("renderer: surface shader " + std::to_string(key) + ": " + why);
+    p.reset();  // remembered as missing: its surfaces are not drawn
+  }
+  return surfaces_.emplace(key, std::move(p)).first->second.get();
+}
+
+GlShaders::SurfaceVariant GlBackend::VariantFor(const Material& mat, const MeshData& mesh) const {
+  GlShaders::SurfaceVariant v;
+  v.lit = mat.lit();
+  v.specular = v.lit && mat.specular > 0.0f && camera_.hasLight;
+  v.seeThrough = mat.mode == MaterialMode::SeeThrough;
+  v.vertexColor = !mesh.colors.empty();
+  v.emission = mat.emission.r > 0.0f || mat.emission.g > 0.0f || mat.emission.b > 0.0f;
+  v.fog = camera_.fogMode;
+  v.additive = v.fog > 0 && mat.mode == MaterialMode::Additive;
+  if (!v.lit) v.specular = v.seeThrough = false;
+  return v;
+}
+
+void GlBackend::UseSurface(Program& p) {
+  if (current_ != &p) {
+    glUseProgram(p.id);
+    current_ = &p;
+  }
+  if (p.cameraStamp == cameraStamp_) return;
+  p.cameraStamp = cameraStamp_;
+  const CameraUniforms& c = camera_;
+  glUniform1i(p.Loc("uTexture"), 0);
+  glUniformMatrix4fv(p.Loc("uViewProjection"), 1, GL_FALSE, &c.viewProjection[0][0]);
+  glUniform3f(p.Loc("uEye"), c.eye.x, c.eye.y, c.eye.z);
+  glUniform3f(p.Loc("uLightDirection"), c.lightDirection.x, c.lightDirection.y, c.lightDirection.z);
+  glUniform3f(p.Loc("uLightColor"), c.lightColor.x, c.lightColor.y, c.lightColor.z);
+  glUniform3f(p.Loc("uAmbientSky"), c.ambientSky.x, c.ambientSky.y, c.ambientSky.z);
+  glUniform3f(p.Loc("uAmbientGround"), c.ambientGround.x, c.ambientGround.y, c.ambientGround.z);
+  glUniform4f(p.Loc("uFog"), static_cast<float>(c.fogMode), c.fog.x, c.fog.y, c.fog.z);
+  glUniform3f(p.Loc("uFogColor"), c.fogColor.x, c.fogColor.y, c.fogColor.z);
+}
+
 void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
   const Material& mat = *item.material;
   int indexCount = 0;
@@ -336,7 +383,10 @@ void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
     if (!UploadMesh(*item.mesh, streamVao_, streamVbo_, streamIbo_, true)) return;
     indexCount = static_cast<int>(item.mesh->indices.size());
   }
-  Program& p = *lit_;
+  Program* surface = SurfaceProgram(VariantFor(mat, *item.mesh), nullptr);
+  if (!surface) return;
+  Program& p = *surface;
+  UseSurface(p);
   glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, &item.model[0][0]);
   glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
   glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, &nm[0][0]);
@@ -344,9 +394,6 @@ void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
               mat.mainTextureOffset.y);
   Vector3 c = Linear(mat.color);
   glUniform4f(p.Loc("uColor"), c.x, c.y, c.z, mat.color.a);
-  int shading = mat.mode == MaterialMode::SeeThrough ? 2 : mat.lit() ? 1 : 0;
-  glUniform1i(p.Loc("uShading"), shading);
-  glUniform1i(p.Loc("uAdditive"), mat.mode == MaterialMode::Additive ? 1 : 0);
   glUniform1f(p.Loc("uSpecular"), mat.specular);
   glUniform1f(p.Loc("uGlossiness"), Mathf::Clamp01(mat.glossiness));
   Vector3 e = Linear(mat.emission);
@@ -370,6 +417,7 @@ void GlBackend::DrawSky(const RenderView& view, const SceneLighting& light) {
   const RenderSettingsState& rs = RenderSettings::state();
   Program& p = *sky_;
   glUseProgram(p.id);
+  current_ = &p;
   Matrix4 inv = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(p.Loc("uInverseViewProjection"), 1, GL_FALSE, &inv[0][0]);
   glUniform3f(p.Loc("uEye"), view.position.x, view.position.y, view.position.z);
@@ -411,23 +459,20 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
     case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
+  // What every surface program of this camera shares; each program takes it on first use.
   const RenderSettingsState& rs = RenderSettings::state();
-  Program& p = *lit_;
-  glUseProgram(p.id);
-  glUniform1i(p.Loc("uTexture"), 0);
-  glUniformMatrix4fv(p.Loc("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
-  glUniform3f(p.Loc("uEye"), view.position.x, view.position.y, view.position.z);
-  Vector3 ld = Vec3::Normalized(light.lightDirection);
-  glUniform3f(p.Loc("uLightDirection"), ld.x, ld.y, ld.z);
-  Vector3 lc = light.hasLight ? Linear(light.lightColor) * light.lightIntensity : Vector3(0.0f);
-  glUniform3f(p.Loc("uLightColor"), lc.x, lc.y, lc.z);
-  Vector3 as = Linear(rs.ambientLight) * rs.ambientIntensity, ag = Linear(rs.ambientGroundColor) * rs.ambientIntensity;
-  glUniform3f(p.Loc("uAmbientSky"), as.x, as.y, as.z);
-  glUniform3f(p.Loc("uAmbientGround"), ag.x, ag.y, ag.z);
-  float fogMode = !rs.fog ? 0.0f : rs.fogMode == FogMode::Linear ? 1.0f : rs.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-  glUniform4f(p.Loc("uFog"), fogMode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
-  Vector3 fc = Linear(rs.fogColor);
-  glUniform3f(p.Loc("uFogColor"), fc.x, fc.y, fc.z);
+  CameraUniforms& c = camera_;
+  ++cameraStamp_;
+  c.viewProjection = view.viewProjection;
+  c.eye = view.position;
+  c.lightDirection = Vec3::Normalized(light.lightDirection);
+  c.hasLight = light.hasLight;
+  c.lightColor = light.hasLight ? Linear(light.lightColor) * light.lightIntensity : Vector3(0.0f);
+  c.ambientSky = Linear(rs.ambientLight) * rs.ambientIntensity;
+  c.ambientGround = Linear(rs.ambientGroundColor) * rs.ambientIntensity;
+  c.fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : rs.fogMode == FogMode::Exponential ? 2 : 3;
+  c.fog = Vector3(rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+  c.fogColor = Linear(rs.fogColor);
 
   glFrontFace(GL_CW);  // clockwise seen from the front, as MeshData is wound
   glCullFace(GL_BACK);
@@ -438,7 +483,6 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
   for (const DrawItem& item : list.opaque) DrawItemNow(item, view);
   if (camera.clearFlags == CameraClearFlags::Skybox) {
     DrawSky(view, light);
-    glUseProgram(p.id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
   }
@@ -455,6 +499,7 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
 void GlBackend::EndScene() {
   glBindVertexArray(0);
   glUseProgram(0);
+  current_ = nullptr;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/gl_shaders.h"
 
 namespace qf {
 
 class Camera;
+class Material;
 class Texture;
 
 struct SceneLighting {
@@ -67,6 +69,11 @@ class GlBackend {
   void StreamMesh(const MeshData& mesh);
   bool UploadMesh(const MeshData& mesh, unsigned vao, unsigned vbo, unsigned ibo, bool dynamic);
   void DrawItemNow(const DrawItem& item, const RenderView& view);
+  // The surface program of a variant, built on first use (null when it does not build).
+  Program* SurfaceProgram(const GlShaders::SurfaceVariant& variant, std::string* error);
+  GlShaders::SurfaceVariant VariantFor(const Material& material, const MeshData& mesh) const;
+  // Binds a surface program and gives it this camera's uniforms if it has not had them.
+  void UseSurface(Program& program);
   void DrawSky(const RenderView& view, const SceneLighting& light);
   void SweepMeshes();
 
@@ -78,7 +85,20 @@ class GlBackend {
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
   unsigned skyVao_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
-  std::unique_ptr<Program> lit_, sky_;
+  // What the camera being drawn gives every surface program.
+  struct CameraUniforms {
+    Matrix4 viewProjection{1.0f};
+    Vector3 eye{0.0f}, lightDirection{0.0f, -1.0f, 0.0f}, lightColor{0.0f};
+    Vector3 ambientSky{0.0f}, ambientGround{0.0f}, fogColor{0.0f};
+    Vector3 fog{0.0f};  // density, start, end
+    int fogMode = 0;
+    bool hasLight = false;
+  };
+  std::unordered_map<int, std::unique_ptr<Program>> surfaces_;
+  std::unique_ptr<Program> sky_;
+  Program* current_ = nullptr;
+  CameraUniforms camera_;
+  long long cameraStamp_ = 0;
   unsigned whiteTexture_ = 0;
   float maxAniso_ = 0.0f;
   std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> meshes_;
