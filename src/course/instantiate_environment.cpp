@@ -36,6 +36,9 @@ void RegisterEnvironmentTemplate() {
     ground->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(qf::Material::Make(
         qf::Color::White(), qf::MaterialMode::Opaque,
         TG::ToTexture(TG::Noise(128, 128, qf::Color::Hex(0x4f8a3a), qf::Color::Hex(0x6aa24a), 8, 4, 21), "Lawn")));
+  // The lawn lies under and behind everything: drawn after the other opaque surfaces, only the
+  // pixels nothing covers are shaded (sorted by its centre it came before much of the course).
+  ground->GetComponent<qf::MeshRenderer>()->sharedMaterial()->renderQueue = 1;
     // Trees in a loose ring around the play area, one object each so a course can clear its own
     // ground (Fit_Environment).
     qf::GameObject* trees = AddEmpty(root->transform(), "Trees");
