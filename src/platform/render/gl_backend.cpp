@@ -23,6 +23,8 @@ struct Vertex {
   uint8_t color[4];
 };
 
+constexpr unsigned kModelLocation = 4, kNormalMatrixLocation = 8;  // 4 + 3 attribute slots
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -53,6 +55,20 @@ unsigned Compile(GLenum type, const std::string& source, std::string* error) {
 }
 
 }  // namespace
+
+// What an object gives the vertex shader: its model matrix and the matrix for its normals.
+struct GlBackend::ObjectAttributes {
+  float model[16];
+  float normal[9];
+
+  static ObjectAttributes Of(const Matrix4& m) {
+    ObjectAttributes o;
+    std::memcpy(o.model, &m[0][0], sizeof o.model);
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    std::memcpy(o.normal, &nm[0][0], sizeof o.normal);
+    return o;
+  }
+};
 
 struct GlBackend::GpuMesh {
   std::weak_ptr<MeshData> owner;
@@ -120,6 +136,7 @@ GlBackend::~GlBackend() {
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &streamIbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -134,6 +151,7 @@ bool GlBackend::Init(bool gles, int msaaSamples, std::string* error) {
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
+  glGenBuffers(1, &instanceVbo_);
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -371,25 +389,11 @@ void GlBackend::UseSurface(Program& p) {
   glUniform3f(p.Loc("uFogColor"), c.fogColor.x, c.fogColor.y, c.fogColor.z);
 }
 
-void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
-  const Material& mat = *item.material;
-  int indexCount = 0;
-  if (item.sharedMesh && *item.sharedMesh) {
-    GpuMesh* g = StaticMesh(item);
-    if (!g || !g->valid) return;
-    glBindVertexArray(g->vao);
-    indexCount = g->indexCount;
-  } else {
-    if (!UploadMesh(*item.mesh, streamVao_, streamVbo_, streamIbo_, true)) return;
-    indexCount = static_cast<int>(item.mesh->indices.size());
-  }
-  Program* surface = SurfaceProgram(VariantFor(mat, *item.mesh), nullptr);
-  if (!surface) return;
+bool GlBackend::UseMaterial(const Material& mat, const MeshData& mesh) {
+  Program* surface = SurfaceProgram(VariantFor(mat, mesh), nullptr);
+  if (!surface) return false;
   Program& p = *surface;
   UseSurface(p);
-  glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, &item.model[0][0]);
-  glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
-  glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, &nm[0][0]);
   glUniform4f(p.Loc("uUvTransform"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
               mat.mainTextureOffset.y);
   Vector3 c = Linear(mat.color);
@@ -402,6 +406,25 @@ void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
   glBindTexture(GL_TEXTURE_2D, TextureName(mat.mainTexture.get()));
   if (mat.doubleSided) glDisable(GL_CULL_FACE);
   else glEnable(GL_CULL_FACE);
+  return true;
+}
+
+void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
+  int indexCount = 0;
+  if (item.sharedMesh && *item.sharedMesh) {
+    GpuMesh* g = StaticMesh(item);
+    if (!g || !g->valid) return;
+    glBindVertexArray(g->vao);
+    indexCount = g->indexCount;
+  } else {
+    if (!UploadMesh(*item.mesh, streamVao_, streamVbo_, streamIbo_, true)) return;
+    indexCount = static_cast<int>(item.mesh->indices.size());
+  }
+  if (!UseMaterial(*item.material, *item.mesh)) return;
+  // One object: its matrices are constant attribute values (the instance arrays are off).
+  const ObjectAttributes o = ObjectAttributes::Of(item.model);
+  for (unsigned i = 0; i < 4; ++i) glVertexAttrib4fv(kModelLocation + i, &o.model[i * 4]);
+  for (unsigned i = 0; i < 3; ++i) glVertexAttrib3fv(kNormalMatrixLocation + i, &o.normal[i * 3]);
   if (item.depthOffset) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
@@ -411,6 +434,62 @@ void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
   ++stats_.drawCalls;
   stats_.triangles += indexCount / 3;
   (void)view;
+}
+
+void GlBackend::DrawInstanced(const std::vector<const DrawItem*>& copies) {
+  const DrawItem& first = *copies.front();
+  GpuMesh* g = StaticMesh(first);
+  if (!g || !g->valid || !UseMaterial(*first.material, *first.mesh)) return;
+  instanceData_.clear();
+  for (const DrawItem* item : copies) instanceData_.push_back(ObjectAttributes::Of(item->model));
+  glBindVertexArray(g->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(ObjectAttributes));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, bytes, instanceData_.data(), GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(ObjectAttributes);
+  for (unsigned i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(kModelLocation + i);
+    glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ObjectAttributes, model) + i * 4 * sizeof(float)));
+    glVertexAttribDivisor(kModelLocation + i, 1);
+  }
+  for (unsigned i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(kNormalMatrixLocation + i);
+    glVertexAttribPointer(kNormalMatrixLocation + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ObjectAttributes, normal) + i * 3 * sizeof(float)));
+    glVertexAttribDivisor(kNormalMatrixLocation + i, 1);
+  }
+  const auto count = static_cast<GLsizei>(copies.size());
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  // The mesh's own arrays stay as they were: single draws read the matrices as constants.
+  for (unsigned i = 0; i < 7; ++i) glDisableVertexAttribArray(kModelLocation + i);
+  ++stats_.drawCalls;
+  stats_.instancedCopies += count;
+  stats_.triangles += static_cast<long long>(g->indexCount / 3) * count;
+}
+
+void GlBackend::DrawOpaque(const DrawList& list, const RenderView& view) {
+  // Copies of one static mesh with one material are drawn together where the first of them
+  // comes in the front-to-back order (the depth test makes the order of opaque surfaces free).
+  groups_.clear();
+  groupOf_.clear();
+  for (const DrawItem& item : list.opaque) {
+    const bool batchable = item.sharedMesh && *item.sharedMesh && !item.depthOffset;
+    if (batchable) {
+      auto [it, fresh] = groupOf_.try_emplace(std::make_pair(item.mesh, item.material), groups_.size());
+      if (!fresh && groups_[it->second].front()->queue == item.queue) {
+        groups_[it->second].push_back(&item);
+        continue;
+      }
+      if (!fresh) it->second = groups_.size();  // another queue: a group of its own from here on
+    }
+    groups_.push_back({&item});
+  }
+  for (const auto& group : groups_) {
+    if (group.size() == 1) DrawItemNow(*group.front(), view);
+    else DrawInstanced(group);
+  }
 }
 
 void GlBackend::DrawSky(const RenderView& view, const SceneLighting& light) {
@@ -480,7 +559,7 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const DrawItem& item : list.opaque) DrawItemNow(item, view);
+  DrawOpaque(list, view);
   if (camera.clearFlags == CameraClearFlags::Skybox) {
     DrawSky(view, light);
     glEnable(GL_DEPTH_TEST);

@@ -29,6 +29,7 @@ struct SceneLighting {
 struct FrameStats {
   int cameras = 0;
   int drawCalls = 0;
+  int instancedCopies = 0;  // objects drawn by instanced draws (each of those is one draw call)
   long long triangles = 0;
 };
 
@@ -63,12 +64,18 @@ class GlBackend {
  private:
   struct GpuMesh;
   struct Program;
+  struct ObjectAttributes;
   void EnsureTargets(int width, int height);
   void ReleaseTargets();
   GpuMesh* StaticMesh(const DrawItem& item);
   void StreamMesh(const MeshData& mesh);
   bool UploadMesh(const MeshData& mesh, unsigned vao, unsigned vbo, unsigned ibo, bool dynamic);
   void DrawItemNow(const DrawItem& item, const RenderView& view);
+  // Binds the program and state of a material for a mesh; false when its program is missing.
+  bool UseMaterial(const Material& material, const MeshData& mesh);
+  // Copies of one static mesh with one material in one instanced draw.
+  void DrawInstanced(const std::vector<const DrawItem*>& copies);
+  void DrawOpaque(const DrawList& list, const RenderView& view);
   // The surface program of a variant, built on first use (null when it does not build).
   Program* SurfaceProgram(const GlShaders::SurfaceVariant& variant, std::string* error);
   GlShaders::SurfaceVariant VariantFor(const Material& material, const MeshData& mesh) const;
@@ -85,6 +92,15 @@ class GlBackend {
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
   unsigned skyVao_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
+  unsigned instanceVbo_ = 0;
+  struct PairHash {
+    size_t operator()(const std::pair<const MeshData*, const Material*>& k) const {
+      return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+    }
+  };
+  std::vector<std::vector<const DrawItem*>> groups_;
+  std::unordered_map<std::pair<const MeshData*, const Material*>, size_t, PairHash> groupOf_;
+  std::vector<ObjectAttributes> instanceData_;
   // What the camera being drawn gives every surface program.
   struct CameraUniforms {
     Matrix4 viewProjection{1.0f};
