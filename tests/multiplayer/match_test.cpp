@@ -120,7 +120,8 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
   Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
   engine.RunFrames(1);
   sa.um->Open_Panel_Level_Completed(0, true);
-  ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided(); }));
+  // B hears at once; A shows its win after the settling time.
+  ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided() && Shown(sa.um->Panel_Result_MP); }));
   EXPECT_TRUE(Shown(sb.um->HeaderLose));
   EXPECT_EQ(sb.um->T_Result_Reason->text, Tx(127));
   EXPECT_EQ(b.pmm->Status, Status::InResult);
@@ -133,6 +134,29 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
   EXPECT_TRUE(Shown(sa.um->HeaderWin));
   EXPECT_TRUE(Shown(sb.um->HeaderLose));
   EXPECT_EQ(Credits(), 100) << "one win paid, once";
+}
+
+// Both balls drop in the same frame, each before its phone hears of the other: without a rule
+// both phones showed a win and both were paid. The tie goes to the room's master (A, who opened
+// the room) on both phones, and one win is paid.
+TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  Play(a, b);
+  ASSERT_TRUE(a.pmm->isMaster);
+  ASSERT_FALSE(b.pmm->isMaster);
+  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
+  engine.RunFrames(1);
+  sb.um->Open_Panel_Level_Completed(0, true);
+  sa.um->Open_Panel_Level_Completed(0, true);
+  ASSERT_TRUE(RunUntil([&] { return Shown(sa.um->Panel_Result_MP) && Shown(sb.um->Panel_Result_MP); }));
+  RunFor(3.0f);
+  EXPECT_TRUE(Shown(sa.um->HeaderWin));
+  EXPECT_FALSE(Shown(sa.um->HeaderLose));
+  EXPECT_TRUE(Shown(sb.um->HeaderLose));
+  EXPECT_FALSE(Shown(sb.um->HeaderWin));
+  EXPECT_EQ(sb.um->T_Result_Reason->text, Tx(127));
+  EXPECT_EQ(Credits(), 100) << "one win paid";
 }
 
 // Either side may ask first; the other's press starts the rematch on both, in place, with the
