@@ -156,6 +156,9 @@ class UI_Manager : public qf::Component {
   bool matchDecided() const { return matchDecided_; }
   // This phone holed out first and is settling its win (its result panel is not up yet).
   bool ownHolePending() const { return ownHolePending_; }
+  // Match results shown so far (a rematch's result is a new one), and whether a win shows now.
+  int matchResults() const { return matchResults_; }
+  bool showingMatchWin() const;
 
   // Result and pause buttons, and where they lead.
   void On_Click_Restart();
@@ -252,7 +255,8 @@ class UI_Manager : public qf::Component {
   bool rewardDoubled_ = false;
   bool leaving_ = false;
   bool matchDecided_ = false;
-  bool ownHolePending_ = false;  // this phone holed out and told the other; its win is not shown yet
+  bool ownHolePending_ = false;
+  int matchResults_ = 0;  // this phone holed out and told the other; its win is not shown yet
   bool matchRewardDoubled_ = false;
   bool probeFinished_ = false;
   std::unique_ptr<qf::ReviewManager> reviewManager_;

@@ -144,7 +144,12 @@ void UI_Manager::OpenMatchLoss(int reason, bool isMyCall) {
   ResetPowerUpTimers();
 }
 
+bool UI_Manager::showingMatchWin() const {
+  return matchDecided_ && Panel_Result_MP && Panel_Result_MP->activeInHierarchy() && HeaderWin && HeaderWin->activeSelf();
+}
+
 void UI_Manager::ShowMatchPanel(bool win, const std::string& reasonText) {
+  ++matchResults_;
   Show(PauseMenu_MP, false);
   if (PMM) PMM->Status = MatchStatus::InResult;
   if (Panel_Result_MP) {

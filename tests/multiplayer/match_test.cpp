@@ -12,6 +12,7 @@
 #include "multiplayer/multiplayer_coin_collect.h"
 #include "multiplayer/rematch_button.h"
 #include "playerdata/player_keys.h"
+#include "rewards/video_ad_handlers.h"
 #include "tests/multiplayer/two_players.h"
 
 namespace {
@@ -157,6 +158,40 @@ TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
   EXPECT_FALSE(Shown(sb.um->HeaderWin));
   EXPECT_EQ(sb.um->T_Result_Reason->text, Tx(127));
   EXPECT_EQ(Credits(), 100) << "one win paid";
+}
+
+// The double button is used once per won result: a rematch's win can be doubled again, and a
+// video's grant arriving once the rematch has started pays nothing. (The grant is called as the
+// video service calls it after a watched video.)
+TEST_F(MatchTest, DoubleRewardIsOncePerWonResultAndAgainAfterARematchWin) {
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  Play(a, b);
+  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
+  GameObject* button = GameObject::Create("DoubleRewardsM", sa.um->Panel_Result_MP->transform());
+  auto* twice = button->AddComponent<VideoAd_For_DoubleReward_Multi>();
+  twice->UM = sa.um;
+  sa.um->DoubleRewardsM = button;
+  engine.RunFrames(1);
+  auto winAndRematch = [&](int round) {
+    SCOPED_TRACE("won result " + std::to_string(round));
+    const int before = Credits();
+    sa.um->Open_Panel_Level_Completed(0, true);
+    ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided() && Shown(sa.um->Panel_Result_MP); }));
+    EXPECT_FALSE(twice->retired());
+    twice->GiveReward_Double();
+    twice->GiveReward_Double();  // a repeated grant
+    EXPECT_EQ(Credits() - before, 200) << "the win and its double, once";
+    EXPECT_TRUE(twice->retired());
+    sa.um->OnRematchRequested();
+    ASSERT_TRUE(RunUntil([&] { return b.pmm->isOpponentReadyForRematch; }));
+    sb.um->OnRematchRequested();
+    ASSERT_TRUE(RunUntil([&] { return !sa.um->matchDecided() && !sb.um->matchDecided(); }));
+    twice->GiveReward_Double();  // late, in the rematch
+    EXPECT_EQ(Credits() - before, 200) << "a grant during the rematch pays nothing";
+  };
+  winAndRematch(1);
+  winAndRematch(2);
 }
 
 // Either side may ask first; the other's press starts the rematch on both, in place, with the
