@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "course/instantiate_environment.h"
 #include "gameplay/input_control.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics_world.h"
@@ -38,6 +39,8 @@ struct CourseFrame {
     PlayerPrefs::SetInt(game::kInputType, 1);
     PlayerPrefs::SetInt(game::kControlSide, 1);
     engine = std::make_unique<Engine>();
+    // The scenery is made once per run of the game; each case is a run of its own.
+    game::Instantiate_Environment::ResetForTests();
     if (drawing != Drawing::None) {
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
       RenderOptions ro;
