@@ -79,7 +79,7 @@ void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level,
     state.SkipWithError("the course scene did not open");
     return;
   }
-  double drawCalls = 0, triangles = 0;
+  double drawCalls = 0, triangles = 0, instanced = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.KeepRolling();
@@ -88,11 +88,14 @@ void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level,
     if (auto* render = f.engine->GetSystem<RenderSystem>()) {
       drawCalls += render->stats().drawCalls;
       triangles += static_cast<double>(render->stats().triangles);
+      instanced += render->stats().instancedCopies;
     }
   }
   if (drawing == CourseFrame::Drawing::EveryFrame) {
     state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    // Objects drawn as copies in instanced draws (each such draw is one of the draw calls).
+    state.counters["instanced"] = benchmark::Counter(instanced, benchmark::Counter::kAvgIterations);
   }
 }
 
