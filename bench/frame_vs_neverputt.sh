@@ -18,7 +18,8 @@
 # start's sound cache is not measured.
 #
 # Environment: QUILLFEN (default build/bin/quillfen), NEVERPUTT (default /usr/games/neverputt),
-# WARMUP (seconds, default 8), LEVEL (default 30).
+# WARMUP (seconds, default 8), LEVEL (default 30), KEEP (a folder to keep each interval's figures
+# in, as neverputt.txt and quillfen.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -145,11 +146,15 @@ mkdir -p "$work/data"
 timeout 60 "$game" --data-dir "$work/data" --seconds 20 > "$work/first-start.log" 2>&1 || true
 run quillfen "$game" --data-dir "$work/data" --level "$level" --seconds "$((seconds + 3))"
 
+if [ -n "${KEEP:-}" ]; then
+  mkdir -p "$KEEP" && cp "$work/neverputt.txt" "$work/quillfen.txt" "$KEEP/"
+fi
 printf '%-10s %16s %10s %10s\n' program "CPU ms/frame" "fps" intervals
 for r in "${results[@]}"; do
   read -r name ms fps n <<< "$r"
   printf '%-10s %16s %10s %10s\n' "$name" "$ms" "$fps" "$n"
 done
-read -r _ never _ _ <<< "${results[0]}"
-read -r _ ours _ _ <<< "${results[1]}"
-python3 -c "print('ratio (quillfen level $level / neverputt, CPU per frame): %.2f' % ($ours / $never))"
+read -r _ never _ nn <<< "${results[0]}"
+read -r _ ours _ no <<< "${results[1]}"
+# The last line is the figure on its own (bench/perf_table.sh takes it).
+python3 -c "print('%.2fx Neverputt\'s CPU per frame (quillfen level $level $ours ms, Neverputt $never ms; medians of $no and $nn half-second intervals)' % ($ours / $never))"
