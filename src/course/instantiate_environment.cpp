@@ -36,22 +36,35 @@ void RegisterEnvironmentTemplate() {
     ground->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(qf::Material::Make(
         qf::Color::White(), qf::MaterialMode::Opaque,
         TG::ToTexture(TG::Noise(128, 128, qf::Color::Hex(0x4f8a3a), qf::Color::Hex(0x6aa24a), 8, 4, 21), "Lawn")));
+  // The lawn lies under and behind everything: drawn after the other opaque surfaces, only the
+  // pixels nothing covers are shaded (sorted by its centre it came before much of the course).
+  ground->GetComponent<qf::MeshRenderer>()->sharedMaterial()->renderQueue = 1;
     // Trees in a loose ring around the play area, one object each so a course can clear its own
-    // ground (Fit_Environment).
+    // ground (Fit_Environment). Every tree is the same trunk and crown, sized by its transform, so
+    // the renderer draws all of them in one instanced draw per part.
     qf::GameObject* trees = AddEmpty(root->transform(), "Trees");
     auto crownLook = qf::Material::Make(qf::Color::Hex(0x2e6b2c));
+    auto trunkLook = LookMaterial(Look::WoodDark);
+    auto trunk = std::make_shared<qf::MeshData>(), crown = std::make_shared<qf::MeshData>();
+    MeshBuilder(*trunk).Cylinder({0, 0, 0}, 0.35f, 0.25f, 2.5f, 8, false, false);
+    MeshBuilder(*crown).Cylinder({0, 2.0f, 0}, 2.2f, 0.05f, 5.0f, 10, false, true);
+    trunk->name = "Trunk";
+    crown->name = "Crown";
+    auto part = [](qf::Transform* tree, const char* name, const std::shared_ptr<qf::MeshData>& mesh,
+                   const std::shared_ptr<qf::Material>& look) {
+      qf::GameObject* go = AddEmpty(tree, name);
+      go->AddComponent<qf::MeshFilter>()->SetMesh(mesh);
+      go->AddComponent<qf::MeshRenderer>()->materials = {look};
+    };
     for (int i = 0; i < 48; ++i) {
       float a = i * 2.399963f;  // golden angle
       float r = 45.0f + 40.0f * std::fmod(i * 0.618034f, 1.0f);
       qf::Vector3 p(r * std::sin(a), y, r * std::cos(a));
       float s = 0.8f + 0.5f * std::fmod(i * 0.37f, 1.0f);
       qf::GameObject* tree = AddEmpty(trees->transform(), "Tree", p);
-      qf::MeshData trunk, crown;
-      MeshBuilder(trunk).Cylinder({0, 0, 0}, 0.35f * s, 0.25f * s, 2.5f * s, 8, false, false);
-      MeshBuilder(crown).Cylinder({0, 2.0f * s, 0}, 2.2f * s, 0.05f, 5.0f * s, 10, false, true);
-      AddVisual(tree->transform(), "Trunk", std::move(trunk), Look::WoodDark);
-      qf::GameObject* c = AddVisual(tree->transform(), "Crown", std::move(crown), Look::Felt);
-      c->GetComponent<qf::MeshRenderer>()->SetSharedMaterial(crownLook);
+      tree->transform()->localScale = qf::Vector3(s);
+      part(tree->transform(), "Trunk", trunk, trunkLook);
+      part(tree->transform(), "Crown", crown, crownLook);
     }
     return root;
   });

@@ -154,6 +154,11 @@ class UI_Manager : public qf::Component {
   void PlayerCollectedCoins(int value);
   // The match has been decided (win or loss shown); a rematch opens it again.
   bool matchDecided() const { return matchDecided_; }
+  // This phone holed out first and is settling its win (its result panel is not up yet).
+  bool ownHolePending() const { return ownHolePending_; }
+  // Match results shown so far (a rematch's result is a new one), and whether a win shows now.
+  int matchResults() const { return matchResults_; }
+  bool showingMatchWin() const;
 
   // Result and pause buttons, and where they lead.
   void On_Click_Restart();
@@ -215,6 +220,11 @@ class UI_Manager : public qf::Component {
   // The match branches (ui_manager_match.cpp).
   void OpenMatchWin(int reason, bool isMyCall);
   void OpenMatchLoss(int reason, bool isMyCall);
+  // The win of this phone's own hole, shown once a crossing finish from the other phone could
+  // have arrived (see OpenMatchWin).
+  void ShowMatchWin(int reason, bool tell);
+  void SettleOwnHole();
+  float SettleSeconds() const;
   void OnLevelComplete_Multiplayer(const std::string& reasonText);
   void OnLevelFail_Multiplayer(const std::string& reasonText);
   void ShowMatchPanel(bool win, const std::string& reasonText);
@@ -245,6 +255,8 @@ class UI_Manager : public qf::Component {
   bool rewardDoubled_ = false;
   bool leaving_ = false;
   bool matchDecided_ = false;
+  bool ownHolePending_ = false;
+  int matchResults_ = 0;  // this phone holed out and told the other; its win is not shown yet
   bool matchRewardDoubled_ = false;
   bool probeFinished_ = false;
   std::unique_ptr<qf::ReviewManager> reviewManager_;

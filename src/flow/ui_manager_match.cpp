@@ -3,6 +3,10 @@
 // it), shows the reason, the winner and the coins picked up, and offers a rematch in place, the
 // next match or the main menu. A match is decided once: a second result for the same match (both
 // phones finishing, a repeated message) changes nothing until a rematch starts.
+// Two balls can drop within the time a message takes between the phones; each phone then hears
+// of the other's hole after its own. So a phone that holes out tells the other at once but shows
+// its win only after a settling time of a few round trips; a crossing hole heard in that time is
+// a tie, and the room's master takes it on both phones.
 #include "camera/blocking_prevention.h"
 #include "flow/coin_animation.h"
 #include "flow/count_down.h"
@@ -19,6 +23,7 @@
 #include "gameplay/start_game.h"
 #include "multiplayer/photon_multiplayer_manager.h"
 #include "multiplayer/rematch_button.h"
+#include "platform/net/client/room_client.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -57,6 +62,33 @@ void UI_Manager::OpenMatchWin(int reason, bool isMyCall) {
     return;
   }
   matchDecided_ = true;
+  if (isMyCall && reason == 0 && StoredMatch() && PMM) {
+    // This phone's ball dropped: the other phone hears of it now, the win shows once settled.
+    ownHolePending_ = true;
+    ReleaseControls();
+    PMM->Global_I_Won(reason);
+    Invoke(&UI_Manager::SettleOwnHole, SettleSeconds());
+    return;
+  }
+  ShowMatchWin(reason, isMyCall);
+}
+
+float UI_Manager::SettleSeconds() const {
+  // Both phones' messages cross within about two trips through the service; our own round trip
+  // stands in for the other phone's. Half a second at least (no wait a player notices as the
+  // ball drops), two at most.
+  const RoomClient* client = PMM ? PMM->client() : nullptr;
+  const float rtt = client ? static_cast<float>(client->LatencyMs()) / 1000.0f : 0.0f;
+  return Mathf::Clamp(0.3f + 3.0f * rtt, 0.5f, 2.0f);
+}
+
+void UI_Manager::SettleOwnHole() {
+  if (!ownHolePending_ || leaving_) return;
+  ownHolePending_ = false;
+  ShowMatchWin(0, false);
+}
+
+void UI_Manager::ShowMatchWin(int reason, bool tell) {
   Show(ChatWindow, false);
   Show(Panel_In_Game_UI, false);
   Show(Panel_Gizmos, false);
@@ -77,13 +109,24 @@ void UI_Manager::OpenMatchWin(int reason, bool isMyCall) {
     AnalyticsManager::LogEvent_GA("Multiplayer", "Game_Win", reasons[reason].event);
   }
   // A result that came from the other phone is never sent back.
-  if (isMyCall && StoredMatch() && PMM) PMM->Global_I_Won(reason);
+  if (tell && StoredMatch() && PMM) PMM->Global_I_Won(reason);
   OnLevelComplete_Multiplayer(text);
   SaveGame_Manager::RequestFromScene();
   ResetPowerUpTimers();
 }
 
 void UI_Manager::OpenMatchLoss(int reason, bool isMyCall) {
+  if (ownHolePending_ && reason == 0 && !isMyCall) {
+    // The other ball dropped before that phone heard of ours: a tie, which the master takes.
+    if (PMM && PMM->isMaster) {
+      Debug::Log("both balls holed out at once; the master's win stands");
+      return;
+    }
+    Debug::Log("both balls holed out at once; the master takes the win");
+    ownHolePending_ = false;
+    CancelInvoke(&UI_Manager::SettleOwnHole);
+    matchDecided_ = false;
+  }
   if (matchDecided_) {
     Debug::Log("match result already shown; loss (" + std::to_string(reason) + ") ignored");
     return;
@@ -101,7 +144,12 @@ void UI_Manager::OpenMatchLoss(int reason, bool isMyCall) {
   ResetPowerUpTimers();
 }
 
+bool UI_Manager::showingMatchWin() const {
+  return matchDecided_ && Panel_Result_MP && Panel_Result_MP->activeInHierarchy() && HeaderWin && HeaderWin->activeSelf();
+}
+
 void UI_Manager::ShowMatchPanel(bool win, const std::string& reasonText) {
+  ++matchResults_;
   Show(PauseMenu_MP, false);
   if (PMM) PMM->Status = MatchStatus::InResult;
   if (Panel_Result_MP) {
@@ -183,6 +231,8 @@ void UI_Manager::On_Click_Main_Menu_MP_FromPause() {
   ButtonClicked = Button_Clicked::MainMenuMultiplayer;
   // This player is out: nothing that arrives from the match now changes the result.
   matchDecided_ = true;
+  ownHolePending_ = false;
+  CancelInvoke(&UI_Manager::SettleOwnHole);
   Show(PauseMenu_MP, false);
   FreezeBody(PlayerBody());
   if (AchievementManager* am = AchievementHolder::Manager()) am->CounterMultiplayerWin = 0;
@@ -213,6 +263,8 @@ void UI_Manager::OnRematch_Multiplayer() {
   CancelInvoke(&UI_Manager::OnRematch_Multiplayer);
   if (!matchDecided_ || leaving_) return;
   matchDecided_ = false;
+  ownHolePending_ = false;
+  CancelInvoke(&UI_Manager::SettleOwnHole);
   Show(Panel_Gizmos, false);
   Time::SetTimeScale(1.0f);
   Loading_Manager* lm = Loading_Manager::Instance();

@@ -365,8 +365,10 @@ void PhotonMultiplayerManager::OnRemoteCall(int, int viewId, const std::string& 
     if (UI_Manager* um = UM.get()) um->OnOpponentGotCoins(std::get<int32_t>(args[0]), std::get<int32_t>(args[1]));
   } else if (method == "OnStatusRequestedByOpponent") {
     UI_Manager* um = UM.get();
-    bool win = um && um->HeaderWin && um->HeaderWin->activeSelf();
-    client_->Call(kViewId, "OnOpponentStatusReceived", {Value(StatusAnswer(Status, um != nullptr, win))});
+    // A win still settling counts as shown: the asking phone has lost.
+    bool settling = um && um->ownHolePending();
+    bool win = settling || (um && um->HeaderWin && um->HeaderWin->activeSelf());
+    client_->Call(kViewId, "OnOpponentStatusReceived", {Value(StatusAnswer(settling ? Status_::InResult : Status, um != nullptr, win))});
   } else if (method == "OnOpponentStatusReceived") {
     if (args.size() != 1 || !IsText(args[0])) return;
     OnStatusAnswer(std::get<std::string>(args[0]));

@@ -44,6 +44,15 @@ void VideoAd_DoubleButton::Retire() {
   cg->alpha = 0.4f;
 }
 
+void VideoAd_DoubleButton::Rearm() {
+  retired_ = false;
+  if (CRV) CRV->SetEnabled(true);  // it greys the button again while no video is ready
+  if (CanvasGroup* cg = GetComponent<CanvasGroup>()) {
+    cg->interactable = true;
+    cg->alpha = 1.0f;
+  }
+}
+
 void VideoAd_For_ExtraCredits::GiveReward_ExtraCredits() {
   PlayerPrefs::SetInt(kCredits, PlayerPrefs::GetInt(kCredits, 0) + RewardCredits);
   PlayerPrefs::Save();
@@ -94,9 +103,15 @@ void VideoAd_For_DoubleReward::GiveReward_Double() {
   UM->DoubleTheReward_TT();
 }
 
+void VideoAd_For_DoubleReward_Multi::RearmForNewResult() {
+  if (retired_ && UM && UM->matchResults() != retiredFor_) Rearm();
+}
+
 void VideoAd_For_DoubleReward_Multi::GiveReward_Double() {
-  if (retired_) return;
+  RearmForNewResult();
+  if (retired_ || !UM || !UM->showingMatchWin()) return;
   Retire();
+  retiredFor_ = UM->matchResults();
   Celebrate();
   PlayerPrefs::SetInt(kCredits, PlayerPrefs::GetInt(kCredits, 0) + 100);
   PlayerPrefs::Save();

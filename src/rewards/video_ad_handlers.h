@@ -39,6 +39,8 @@ class VideoAd_DoubleButton : public VideoAd_Button {
 
  protected:
   void Retire();
+  // Back to a fresh button (for a result that can be doubled again).
+  void Rearm();
   bool retired_ = false;
 };
 
@@ -87,11 +89,18 @@ class VideoAd_For_DoubleReward final : public VideoAd_DoubleButton {
 };
 
 // Multiplayer's result screen holds this one; the grant adds 100 coins and shows "200".
+// The match's double button retires for one result: a rematch's win can be doubled again, and a
+// grant that arrives when no win shows (a rematch already started) pays nothing.
 class VideoAd_For_DoubleReward_Multi final : public VideoAd_DoubleButton {
  public:
   qf::Ref<qf::Text> RewardText;
   const char* RewardType() const override { return "DoubleReward_Multi"; }
+  void OnEnable() override { RearmForNewResult(); }
   void GiveReward_Double();
+
+ private:
+  void RearmForNewResult();
+  int retiredFor_ = -1;  // the match result it was used on
 };
 
 class VideoAd_For_DailyBonus final : public VideoAd_Button {

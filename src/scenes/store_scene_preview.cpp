@@ -64,7 +64,9 @@ StorePreviews BuildStorePreviews() {
   p.ballRoot = ballRoot;
   Stand(ballRoot->transform(), 1.25f, -1.42f);
   GameObject* ball = GameObject::Create("Ball", ballRoot->transform());
-  const float ballScale = 1.15f / kBallRadius;  // 2.3 units across
+  // 2.1 units across and set a little low, so its top stays clear of the section tabs.
+  const float ballScale = 1.04f / kBallRadius;
+  ball->transform()->localPosition = Vector3(0.0f, -0.08f, 0.0f);
   ball->transform()->localScale = Vector3(ballScale);
   ball->transform()->localRotation = Quat::Euler(-18.0f, 0.0f, 0.0f);
   p.ballMesh = ball->AddComponent<MeshFilter>();

@@ -12,6 +12,7 @@
 #include "multiplayer/multiplayer_coin_collect.h"
 #include "multiplayer/rematch_button.h"
 #include "playerdata/player_keys.h"
+#include "rewards/video_ad_handlers.h"
 #include "tests/multiplayer/two_players.h"
 
 namespace {
@@ -120,7 +121,8 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
   Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
   engine.RunFrames(1);
   sa.um->Open_Panel_Level_Completed(0, true);
-  ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided(); }));
+  // B hears at once; A shows its win after the settling time.
+  ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided() && Shown(sa.um->Panel_Result_MP); }));
   EXPECT_TRUE(Shown(sb.um->HeaderLose));
   EXPECT_EQ(sb.um->T_Result_Reason->text, Tx(127));
   EXPECT_EQ(b.pmm->Status, Status::InResult);
@@ -133,6 +135,63 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
   EXPECT_TRUE(Shown(sa.um->HeaderWin));
   EXPECT_TRUE(Shown(sb.um->HeaderLose));
   EXPECT_EQ(Credits(), 100) << "one win paid, once";
+}
+
+// Both balls drop in the same frame, each before its phone hears of the other: without a rule
+// both phones showed a win and both were paid. The tie goes to the room's master (A, who opened
+// the room) on both phones, and one win is paid.
+TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  Play(a, b);
+  ASSERT_TRUE(a.pmm->isMaster);
+  ASSERT_FALSE(b.pmm->isMaster);
+  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
+  engine.RunFrames(1);
+  sb.um->Open_Panel_Level_Completed(0, true);
+  sa.um->Open_Panel_Level_Completed(0, true);
+  ASSERT_TRUE(RunUntil([&] { return Shown(sa.um->Panel_Result_MP) && Shown(sb.um->Panel_Result_MP); }));
+  RunFor(3.0f);
+  EXPECT_TRUE(Shown(sa.um->HeaderWin));
+  EXPECT_FALSE(Shown(sa.um->HeaderLose));
+  EXPECT_TRUE(Shown(sb.um->HeaderLose));
+  EXPECT_FALSE(Shown(sb.um->HeaderWin));
+  EXPECT_EQ(sb.um->T_Result_Reason->text, Tx(127));
+  EXPECT_EQ(Credits(), 100) << "one win paid";
+}
+
+// The double button is used once per won result: a rematch's win can be doubled again, and a
+// video's grant arriving once the rematch has started pays nothing. (The grant is called as the
+// video service calls it after a watched video.)
+TEST_F(MatchTest, DoubleRewardIsOncePerWonResultAndAgainAfterARematchWin) {
+  Player a = MakePlayer("Ann");
+  Player b = MakePlayer("Bob");
+  Play(a, b);
+  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
+  GameObject* button = GameObject::Create("DoubleRewardsM", sa.um->Panel_Result_MP->transform());
+  auto* twice = button->AddComponent<VideoAd_For_DoubleReward_Multi>();
+  twice->UM = sa.um;
+  sa.um->DoubleRewardsM = button;
+  engine.RunFrames(1);
+  auto winAndRematch = [&](int round) {
+    SCOPED_TRACE("won result " + std::to_string(round));
+    const int before = Credits();
+    sa.um->Open_Panel_Level_Completed(0, true);
+    ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided() && Shown(sa.um->Panel_Result_MP); }));
+    EXPECT_FALSE(twice->retired());
+    twice->GiveReward_Double();
+    twice->GiveReward_Double();  // a repeated grant
+    EXPECT_EQ(Credits() - before, 200) << "the win and its double, once";
+    EXPECT_TRUE(twice->retired());
+    sa.um->OnRematchRequested();
+    ASSERT_TRUE(RunUntil([&] { return b.pmm->isOpponentReadyForRematch; }));
+    sb.um->OnRematchRequested();
+    ASSERT_TRUE(RunUntil([&] { return !sa.um->matchDecided() && !sb.um->matchDecided(); }));
+    twice->GiveReward_Double();  // late, in the rematch
+    EXPECT_EQ(Credits() - before, 200) << "a grant during the rematch pays nothing";
+  };
+  winAndRematch(1);
+  winAndRematch(2);
 }
 
 // Either side may ask first; the other's press starts the rematch on both, in place, with the

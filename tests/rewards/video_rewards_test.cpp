@@ -41,6 +41,15 @@ struct VideoRig {
   }
 };
 
+// The match result panel's win and loss headers, which the level rig's screen has not got.
+void GiveMatchResultPanel(UI_Manager& um) {
+  qf::GameObject* panel = qf::GameObject::Create("Panel_Result_MP");
+  panel->SetActive(false);
+  um.Panel_Result_MP = panel;
+  um.HeaderWin = qf::GameObject::Create("HeaderWin", panel->transform());
+  um.HeaderLose = qf::GameObject::Create("HeaderLose", panel->transform());
+}
+
 TEST(VideoRewards, EachInLevelRewardPaysItsAmount) {
   // Fixed shots: +3 shots for the offer and for a continue after failing.
   {
@@ -83,18 +92,21 @@ TEST(VideoRewards, CoinRewardsPayOnceAndDoubleButtonsRetire) {
   struct Case {
     const char* what;
     int gameMode;
+    int gameType;
     std::function<VideoAd_DoubleButton*(VideoRig&)> make;
     bool levelCoins;  // pays the level's coins once more (else 100)
   };
   const Case cases[] = {
-      {"fixed shots", 0, [](VideoRig& v) { return v.Button<VideoAd_For_DoubleReward_FS>(); }, true},
-      {"time trial", 1, [](VideoRig& v) { return v.Button<VideoAd_For_DoubleReward>(); }, true},
-      {"multiplayer", 0, [](VideoRig& v) { return v.Button<VideoAd_For_DoubleReward_Multi>(); }, false},
+      {"fixed shots", 0, 0, [](VideoRig& v) { return v.Button<VideoAd_For_DoubleReward_FS>(); }, true},
+      {"time trial", 1, 0, [](VideoRig& v) { return v.Button<VideoAd_For_DoubleReward>(); }, true},
+      {"multiplayer", 0, 1, [](VideoRig& v) { return v.Button<VideoAd_For_DoubleReward_Multi>(); }, false},
   };
   for (const Case& c : cases) {
     RigOptions o;
     o.gameMode = c.gameMode;
+    o.gameType = c.gameType;
     VideoRig v(o);
+    if (c.gameType == 1) GiveMatchResultPanel(*v.rig.um);
     const int before = PlayerPrefs::GetInt(kCredits, 0);
     v.rig.um->Open_Panel_Level_Completed(0, true);
     v.rig.engine.RunSeconds(0.2f);

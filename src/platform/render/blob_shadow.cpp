@@ -38,6 +38,7 @@ void BlobShadow::Collect(const RenderView& view, DrawList& out) {
   Vector3 t = Vec3::Normalized(Vec3::Cross(normal, std::fabs(normal.z) < 0.9f ? Vector3(0, 0, 1) : Vector3(1, 0, 0)));
   Vector3 b = Vec3::Cross(t, normal);
   centre += normal * lift;
+  if (!view.SphereVisible(centre, r * 1.4143f)) return;  // the square's corners
   MeshData& g = geometry_;
   g.positions = {centre - t * r - b * r, centre + t * r - b * r, centre + t * r + b * r, centre - t * r + b * r};
   g.normals.assign(4, normal);

@@ -148,6 +148,9 @@ void Cloth::RebuildMesh() {
 
 void Cloth::Collect(const RenderView& view, DrawList& out) {
   if (geometry_.empty() || materials.empty() || !materials[0]) return;
+  PointBounds b;
+  for (const Vector3& p : pos_) b.Add(p);
+  if (!view.BoundsVisible(b, 0.0f)) return;
   DrawItem item;
   item.mesh = &geometry_;
   item.material = materials[0].get();

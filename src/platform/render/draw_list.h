@@ -14,6 +14,18 @@ namespace qf {
 
 class Material;
 
+// A box grown point by point (what an effect covers this frame); culling tests its sphere.
+struct PointBounds {
+  Vector3 lo{1e30f}, hi{-1e30f};
+  void Add(const Vector3& p) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  bool empty() const { return lo.x > hi.x; }
+  Vector3 centre() const { return (lo + hi) * 0.5f; }
+  float radius() const { return glm::length(hi - lo) * 0.5f; }
+};
+
 struct RenderView {
   Camera::View view;
   Matrix4 viewMatrix{1.0f};
@@ -26,6 +38,10 @@ struct RenderView {
   static RenderView From(const Camera::View& v, uint32_t cullingMask = ~0u);
   // False when a sphere lies wholly outside the view frustum.
   bool SphereVisible(const Vector3& centre, float radius) const;
+  // False when the box, grown by pad on every side, lies wholly outside the frustum (or is empty).
+  bool BoundsVisible(const PointBounds& b, float pad) const {
+    return !b.empty() && SphereVisible(b.centre(), b.radius() + pad);
+  }
   // Distance along the view direction (what the sorts use).
   float Depth(const Vector3& p) const { return Vec3::Dot(p - position, forward); }
 };

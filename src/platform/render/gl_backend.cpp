@@ -23,6 +23,8 @@ struct Vertex {
   uint8_t color[4];
 };
 
+constexpr unsigned kModelLocation = 4, kNormalMatrixLocation = 8;  // 4 + 3 attribute slots
+
 uint8_t Byte(float v) { return static_cast<uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); }
 Vector3 Linear(const Color& c) { return {std::pow(c.r, 2.2f), std::pow(c.g, 2.2f), std::pow(c.b, 2.2f)}; }
 
@@ -54,6 +56,20 @@ unsigned Compile(GLenum type, const std::string& source, std::string* error) {
 
 }  // namespace
 
+// What an object gives the vertex shader: its model matrix and the matrix for its normals.
+struct GlBackend::ObjectAttributes {
+  float model[16];
+  float normal[9];
+
+  static ObjectAttributes Of(const Matrix4& m) {
+    ObjectAttributes o;
+    std::memcpy(o.model, &m[0][0], sizeof o.model);
+    glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+    std::memcpy(o.normal, &nm[0][0], sizeof o.normal);
+    return o;
+  }
+};
+
 struct GlBackend::GpuMesh {
   std::weak_ptr<MeshData> owner;
   unsigned vao = 0, vbo = 0, ibo = 0;
@@ -69,6 +85,7 @@ struct GlBackend::GpuMesh {
 
 struct GlBackend::Program {
   unsigned id = 0;
+  long long cameraStamp = -1;  // the camera whose uniforms it holds
   std::unordered_map<std::string, int> locations;
   ~Program() {
     if (id) glDeleteProgram(id);
@@ -80,8 +97,8 @@ struct GlBackend::Program {
     locations.emplace(name, l);
     return l;
   }
-  bool Build(bool gles, const char* vs, const char* fs, std::string* error) {
-    std::string header = GlShaders::ShaderHeader(gles);
+  bool Build(bool gles, const char* vs, const char* fs, std::string* error, const std::string& defines = {}) {
+    std::string header = GlShaders::ShaderHeader(gles) + defines;
     unsigned v = Compile(GL_VERTEX_SHADER, header + vs, error);
     if (!v) return false;
     unsigned f = Compile(GL_FRAGMENT_SHADER, header + fs, error);
@@ -113,26 +130,28 @@ GlBackend::~GlBackend() {
   alive_.reset();  // texture handles made by this context must not touch GL any more
   meshes_.clear();
   ReleaseTargets();
-  lit_.reset();
+  surfaces_.clear();
   sky_.reset();
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &streamIbo_);
+  glDeleteBuffers(1, &instanceVbo_);
   glDeleteTextures(1, &whiteTexture_);
 }
 
 bool GlBackend::Init(bool gles, int msaaSamples, std::string* error) {
   gles_ = gles;
   wantSamples_ = std::max(msaaSamples, 0);
-  lit_ = std::make_unique<Program>();
   sky_ = std::make_unique<Program>();
-  if (!lit_->Build(gles, GlShaders::kLitVertex, GlShaders::kLitFragment, error)) return false;
+  // The plain lit surface now, so a driver that cannot build the surface shader says so at once.
+  if (!SurfaceProgram(GlShaders::SurfaceVariant{}, error)) return false;
   if (!sky_->Build(gles, GlShaders::kSkyVertex, GlShaders::kSkyFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
+  glGenBuffers(1, &instanceVbo_);
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -324,8 +343,73 @@ GlBackend::GpuMesh* GlBackend::StaticMesh(const DrawItem& item) {
   return g;
 }
 
+GlBackend::Program* GlBackend::SurfaceProgram(const GlShaders::SurfaceVariant& variant, std::string* error) {
+  const int key = variant.Key();
+  auto it = surfaces_.find(key);
+  if (it != surfaces_.end()) return it->second.get();
+  auto p = std::make_unique<Program>();
+  std::string why;
+  if (!p->Build(gles_, GlShaders::kLitVertex, GlShaders::kLitFragment, &why, GlShaders::SurfaceDefines(variant))) {
+    if (error) *error = why;
+    Debug::LogWarning("renderer: surface shader " + std::to_string(key) + ": " + why);
+    p.reset();  // remembered as missing: its surfaces are not drawn
+  }
+  return surfaces_.emplace(key, std::move(p)).first->second.get();
+}
+
+GlShaders::SurfaceVariant GlBackend::VariantFor(const Material& mat, const MeshData& mesh) const {
+  GlShaders::SurfaceVariant v;
+  v.lit = mat.lit();
+  v.specular = v.lit && mat.specular > 0.0f && camera_.hasLight;
+  v.seeThrough = mat.mode == MaterialMode::SeeThrough;
+  v.vertexColor = !mesh.colors.empty();
+  v.emission = mat.emission.r > 0.0f || mat.emission.g > 0.0f || mat.emission.b > 0.0f;
+  v.fog = camera_.fogMode;
+  v.additive = v.fog > 0 && mat.mode == MaterialMode::Additive;
+  if (!v.lit) v.specular = v.seeThrough = false;
+  return v;
+}
+
+void GlBackend::UseSurface(Program& p) {
+  if (current_ != &p) {
+    glUseProgram(p.id);
+    current_ = &p;
+  }
+  if (p.cameraStamp == cameraStamp_) return;
+  p.cameraStamp = cameraStamp_;
+  const CameraUniforms& c = camera_;
+  glUniform1i(p.Loc("uTexture"), 0);
+  glUniformMatrix4fv(p.Loc("uViewProjection"), 1, GL_FALSE, &c.viewProjection[0][0]);
+  glUniform3f(p.Loc("uEye"), c.eye.x, c.eye.y, c.eye.z);
+  glUniform3f(p.Loc("uLightDirection"), c.lightDirection.x, c.lightDirection.y, c.lightDirection.z);
+  glUniform3f(p.Loc("uLightColor"), c.lightColor.x, c.lightColor.y, c.lightColor.z);
+  glUniform3f(p.Loc("uAmbientSky"), c.ambientSky.x, c.ambientSky.y, c.ambientSky.z);
+  glUniform3f(p.Loc("uAmbientGround"), c.ambientGround.x, c.ambientGround.y, c.ambientGround.z);
+  glUniform4f(p.Loc("uFog"), static_cast<float>(c.fogMode), c.fog.x, c.fog.y, c.fog.z);
+  glUniform3f(p.Loc("uFogColor"), c.fogColor.x, c.fogColor.y, c.fogColor.z);
+}
+
+bool GlBackend::UseMaterial(const Material& mat, const MeshData& mesh) {
+  Program* surface = SurfaceProgram(VariantFor(mat, mesh), nullptr);
+  if (!surface) return false;
+  Program& p = *surface;
+  UseSurface(p);
+  glUniform4f(p.Loc("uUvTransform"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
+              mat.mainTextureOffset.y);
+  Vector3 c = Linear(mat.color);
+  glUniform4f(p.Loc("uColor"), c.x, c.y, c.z, mat.color.a);
+  glUniform1f(p.Loc("uSpecular"), mat.specular);
+  glUniform1f(p.Loc("uGlossiness"), Mathf::Clamp01(mat.glossiness));
+  Vector3 e = Linear(mat.emission);
+  glUniform3f(p.Loc("uEmission"), e.x, e.y, e.z);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, TextureName(mat.mainTexture.get()));
+  if (mat.doubleSided) glDisable(GL_CULL_FACE);
+  else glEnable(GL_CULL_FACE);
+  return true;
+}
+
 void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
-  const Material& mat = *item.material;
   int indexCount = 0;
   if (item.sharedMesh && *item.sharedMesh) {
     GpuMesh* g = StaticMesh(item);
@@ -336,25 +420,11 @@ void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
     if (!UploadMesh(*item.mesh, streamVao_, streamVbo_, streamIbo_, true)) return;
     indexCount = static_cast<int>(item.mesh->indices.size());
   }
-  Program& p = *lit_;
-  glUniformMatrix4fv(p.Loc("uModel"), 1, GL_FALSE, &item.model[0][0]);
-  glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(item.model)));
-  glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, &nm[0][0]);
-  glUniform4f(p.Loc("uUvTransform"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
-              mat.mainTextureOffset.y);
-  Vector3 c = Linear(mat.color);
-  glUniform4f(p.Loc("uColor"), c.x, c.y, c.z, mat.color.a);
-  int shading = mat.mode == MaterialMode::SeeThrough ? 2 : mat.lit() ? 1 : 0;
-  glUniform1i(p.Loc("uShading"), shading);
-  glUniform1i(p.Loc("uAdditive"), mat.mode == MaterialMode::Additive ? 1 : 0);
-  glUniform1f(p.Loc("uSpecular"), mat.specular);
-  glUniform1f(p.Loc("uGlossiness"), Mathf::Clamp01(mat.glossiness));
-  Vector3 e = Linear(mat.emission);
-  glUniform3f(p.Loc("uEmission"), e.x, e.y, e.z);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureName(mat.mainTexture.get()));
-  if (mat.doubleSided) glDisable(GL_CULL_FACE);
-  else glEnable(GL_CULL_FACE);
+  if (!UseMaterial(*item.material, *item.mesh)) return;
+  // One object: its matrices are constant attribute values (the instance arrays are off).
+  const ObjectAttributes o = ObjectAttributes::Of(item.model);
+  for (unsigned i = 0; i < 4; ++i) glVertexAttrib4fv(kModelLocation + i, &o.model[i * 4]);
+  for (unsigned i = 0; i < 3; ++i) glVertexAttrib3fv(kNormalMatrixLocation + i, &o.normal[i * 3]);
   if (item.depthOffset) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
@@ -366,10 +436,67 @@ void GlBackend::DrawItemNow(const DrawItem& item, const RenderView& view) {
   (void)view;
 }
 
+void GlBackend::DrawInstanced(const std::vector<const DrawItem*>& copies) {
+  const DrawItem& first = *copies.front();
+  GpuMesh* g = StaticMesh(first);
+  if (!g || !g->valid || !UseMaterial(*first.material, *first.mesh)) return;
+  instanceData_.clear();
+  for (const DrawItem* item : copies) instanceData_.push_back(ObjectAttributes::Of(item->model));
+  glBindVertexArray(g->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(ObjectAttributes));
+  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, bytes, instanceData_.data(), GL_STREAM_DRAW);
+  const GLsizei stride = sizeof(ObjectAttributes);
+  for (unsigned i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(kModelLocation + i);
+    glVertexAttribPointer(kModelLocation + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ObjectAttributes, model) + i * 4 * sizeof(float)));
+    glVertexAttribDivisor(kModelLocation + i, 1);
+  }
+  for (unsigned i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(kNormalMatrixLocation + i);
+    glVertexAttribPointer(kNormalMatrixLocation + i, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(ObjectAttributes, normal) + i * 3 * sizeof(float)));
+    glVertexAttribDivisor(kNormalMatrixLocation + i, 1);
+  }
+  const auto count = static_cast<GLsizei>(copies.size());
+  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  // The mesh's own arrays stay as they were: single draws read the matrices as constants.
+  for (unsigned i = 0; i < 7; ++i) glDisableVertexAttribArray(kModelLocation + i);
+  ++stats_.drawCalls;
+  stats_.instancedCopies += count;
+  stats_.triangles += static_cast<long long>(g->indexCount / 3) * count;
+}
+
+void GlBackend::DrawOpaque(const DrawList& list, const RenderView& view) {
+  // Copies of one static mesh with one material are drawn together where the first of them
+  // comes in the front-to-back order (the depth test makes the order of opaque surfaces free).
+  groups_.clear();
+  groupOf_.clear();
+  for (const DrawItem& item : list.opaque) {
+    const bool batchable = item.sharedMesh && *item.sharedMesh && !item.depthOffset;
+    if (batchable) {
+      auto [it, fresh] = groupOf_.try_emplace(std::make_pair(item.mesh, item.material), groups_.size());
+      if (!fresh && groups_[it->second].front()->queue == item.queue) {
+        groups_[it->second].push_back(&item);
+        continue;
+      }
+      if (!fresh) it->second = groups_.size();  // another queue: a group of its own from here on
+    }
+    groups_.push_back({&item});
+  }
+  for (const auto& group : groups_) {
+    if (group.size() == 1) DrawItemNow(*group.front(), view);
+    else DrawInstanced(group);
+  }
+}
+
 void GlBackend::DrawSky(const RenderView& view, const SceneLighting& light) {
   const RenderSettingsState& rs = RenderSettings::state();
   Program& p = *sky_;
   glUseProgram(p.id);
+  current_ = &p;
   Matrix4 inv = glm::inverse(view.viewProjection);
   glUniformMatrix4fv(p.Loc("uInverseViewProjection"), 1, GL_FALSE, &inv[0][0]);
   glUniform3f(p.Loc("uEye"), view.position.x, view.position.y, view.position.z);
@@ -411,23 +538,20 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
     case CameraClearFlags::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
+  // What every surface program of this camera shares; each program takes it on first use.
   const RenderSettingsState& rs = RenderSettings::state();
-  Program& p = *lit_;
-  glUseProgram(p.id);
-  glUniform1i(p.Loc("uTexture"), 0);
-  glUniformMatrix4fv(p.Loc("uViewProjection"), 1, GL_FALSE, &view.viewProjection[0][0]);
-  glUniform3f(p.Loc("uEye"), view.position.x, view.position.y, view.position.z);
-  Vector3 ld = Vec3::Normalized(light.lightDirection);
-  glUniform3f(p.Loc("uLightDirection"), ld.x, ld.y, ld.z);
-  Vector3 lc = light.hasLight ? Linear(light.lightColor) * light.lightIntensity : Vector3(0.0f);
-  glUniform3f(p.Loc("uLightColor"), lc.x, lc.y, lc.z);
-  Vector3 as = Linear(rs.ambientLight) * rs.ambientIntensity, ag = Linear(rs.ambientGroundColor) * rs.ambientIntensity;
-  glUniform3f(p.Loc("uAmbientSky"), as.x, as.y, as.z);
-  glUniform3f(p.Loc("uAmbientGround"), ag.x, ag.y, ag.z);
-  float fogMode = !rs.fog ? 0.0f : rs.fogMode == FogMode::Linear ? 1.0f : rs.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-  glUniform4f(p.Loc("uFog"), fogMode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
-  Vector3 fc = Linear(rs.fogColor);
-  glUniform3f(p.Loc("uFogColor"), fc.x, fc.y, fc.z);
+  CameraUniforms& c = camera_;
+  ++cameraStamp_;
+  c.viewProjection = view.viewProjection;
+  c.eye = view.position;
+  c.lightDirection = Vec3::Normalized(light.lightDirection);
+  c.hasLight = light.hasLight;
+  c.lightColor = light.hasLight ? Linear(light.lightColor) * light.lightIntensity : Vector3(0.0f);
+  c.ambientSky = Linear(rs.ambientLight) * rs.ambientIntensity;
+  c.ambientGround = Linear(rs.ambientGroundColor) * rs.ambientIntensity;
+  c.fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : rs.fogMode == FogMode::Exponential ? 2 : 3;
+  c.fog = Vector3(rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+  c.fogColor = Linear(rs.fogColor);
 
   glFrontFace(GL_CW);  // clockwise seen from the front, as MeshData is wound
   glCullFace(GL_BACK);
@@ -435,10 +559,9 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  for (const DrawItem& item : list.opaque) DrawItemNow(item, view);
+  DrawOpaque(list, view);
   if (camera.clearFlags == CameraClearFlags::Skybox) {
     DrawSky(view, light);
-    glUseProgram(p.id);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
   }
@@ -455,6 +578,7 @@ void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const D
 void GlBackend::EndScene() {
   glBindVertexArray(0);
   glUseProgram(0);
+  current_ = nullptr;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/gl_shaders.h"
 
 namespace qf {
 
 class Camera;
+class Material;
 class Texture;
 
 struct SceneLighting {
@@ -27,6 +29,7 @@ struct SceneLighting {
 struct FrameStats {
   int cameras = 0;
   int drawCalls = 0;
+  int instancedCopies = 0;  // objects drawn by instanced draws (each of those is one draw call)
   long long triangles = 0;
 };
 
@@ -61,12 +64,23 @@ class GlBackend {
  private:
   struct GpuMesh;
   struct Program;
+  struct ObjectAttributes;
   void EnsureTargets(int width, int height);
   void ReleaseTargets();
   GpuMesh* StaticMesh(const DrawItem& item);
   void StreamMesh(const MeshData& mesh);
   bool UploadMesh(const MeshData& mesh, unsigned vao, unsigned vbo, unsigned ibo, bool dynamic);
   void DrawItemNow(const DrawItem& item, const RenderView& view);
+  // Binds the program and state of a material for a mesh; false when its program is missing.
+  bool UseMaterial(const Material& material, const MeshData& mesh);
+  // Copies of one static mesh with one material in one instanced draw.
+  void DrawInstanced(const std::vector<const DrawItem*>& copies);
+  void DrawOpaque(const DrawList& list, const RenderView& view);
+  // The surface program of a variant, built on first use (null when it does not build).
+  Program* SurfaceProgram(const GlShaders::SurfaceVariant& variant, std::string* error);
+  GlShaders::SurfaceVariant VariantFor(const Material& material, const MeshData& mesh) const;
+  // Binds a surface program and gives it this camera's uniforms if it has not had them.
+  void UseSurface(Program& program);
   void DrawSky(const RenderView& view, const SceneLighting& light);
   void SweepMeshes();
 
@@ -78,7 +92,29 @@ class GlBackend {
   unsigned resolveFbo_ = 0, resolveColor_ = 0;
   unsigned skyVao_ = 0;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
-  std::unique_ptr<Program> lit_, sky_;
+  unsigned instanceVbo_ = 0;
+  struct PairHash {
+    size_t operator()(const std::pair<const MeshData*, const Material*>& k) const {
+      return std::hash<const void*>()(k.first) * 31 + std::hash<const void*>()(k.second);
+    }
+  };
+  std::vector<std::vector<const DrawItem*>> groups_;
+  std::unordered_map<std::pair<const MeshData*, const Material*>, size_t, PairHash> groupOf_;
+  std::vector<ObjectAttributes> instanceData_;
+  // What the camera being drawn gives every surface program.
+  struct CameraUniforms {
+    Matrix4 viewProjection{1.0f};
+    Vector3 eye{0.0f}, lightDirection{0.0f, -1.0f, 0.0f}, lightColor{0.0f};
+    Vector3 ambientSky{0.0f}, ambientGround{0.0f}, fogColor{0.0f};
+    Vector3 fog{0.0f};  // density, start, end
+    int fogMode = 0;
+    bool hasLight = false;
+  };
+  std::unordered_map<int, std::unique_ptr<Program>> surfaces_;
+  std::unique_ptr<Program> sky_;
+  Program* current_ = nullptr;
+  CameraUniforms camera_;
+  long long cameraStamp_ = 0;
   unsigned whiteTexture_ = 0;
   float maxAniso_ = 0.0f;
   std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> meshes_;

@@ -1,5 +1,7 @@
 #include "platform/render/gl_shaders.h"
 
+#include <string>
+
 namespace qf::GlShaders {
 
 const char* ShaderHeader(bool gles) {
@@ -9,24 +11,27 @@ const char* ShaderHeader(bool gles) {
 
 // Surfaces: world-space lighting from one directional light with hemisphere ambient,
 // half-Lambert diffuse and a Blinn-Phong highlight, then distance fog. Colours arrive in sRGB;
-// lighting happens in linear space and the result is encoded back to sRGB.
+// lighting happens in linear space and the result is encoded back to sRGB. The fragment shader
+// is built per SurfaceVariant: a term that cannot show on a surface is left out of its program
+// (a software rasteriser runs every branch of a shader, taken or not).
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+// Per object: one value for a single draw, one per copy for an instanced draw.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;  // scale xy, offset zw
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
   vColor = aColor;
   gl_Position = uViewProjection * world;
@@ -41,8 +46,6 @@ in vec4 vColor;
 out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;         // linear rgb, alpha
-uniform int uShading;        // 0 unlit, 1 lit, 2 lit see-through
-uniform int uAdditive;
 uniform vec3 uEye;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;      // linear, times intensity
@@ -51,7 +54,7 @@ uniform vec3 uAmbientGround;
 uniform float uSpecular;
 uniform float uGlossiness;
 uniform vec3 uEmission;
-uniform vec4 uFog;           // mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end
+uniform vec4 uFog;           // mode, density, start, end
 uniform vec3 uFogColor;
 
 vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
@@ -59,40 +62,71 @@ vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 void main() {
   vec4 tex = texture(uTexture, vUv);
+#ifdef VERTEX_COLOR
   vec4 base = tex * vec4(toLinear(vColor.rgb), vColor.a) * uColor;
+#else
+  vec4 base = tex * uColor;
+#endif
   vec3 color = base.rgb;
   float alpha = base.a;
-  if (uShading > 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 l = -uLightDirection;
-    vec3 v = normalize(uEye - vWorld);
-    float ndl = dot(n, l);
-    float wrapped = ndl * 0.5 + 0.5;
-    float diffuse = wrapped * wrapped;
-    vec3 h = normalize(l + v);
-    float power = mix(8.0, 160.0, uGlossiness);
-    float spec = pow(max(dot(n, h), 0.0), power) * uSpecular * smoothstep(0.0, 0.15, ndl) * (power + 8.0) / 40.0;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
-    if (uShading == 2) {
-      float rim = 1.0 - abs(dot(n, v));
-      alpha = mix(alpha, 1.0, rim * rim * 0.5);
-      color += vec3(rim * rim * 0.15);
-    }
-  }
+#ifdef LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 l = -uLightDirection;
+  float ndl = dot(n, l);
+  float wrapped = ndl * 0.5 + 0.5;
+  float diffuse = wrapped * wrapped;
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+#if defined(SPECULAR) || defined(SEE_THROUGH)
+  vec3 v = normalize(uEye - vWorld);
+#endif
+#ifdef SPECULAR
+  vec3 h = normalize(l + v);
+  float power = mix(8.0, 160.0, uGlossiness);
+  float spec = pow(max(dot(n, h), 0.0), power) * uSpecular * smoothstep(0.0, 0.15, ndl) * (power + 8.0) / 40.0;
+  color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
+#else
+  color = base.rgb * (ambient + uLightColor * diffuse);
+#endif
+#ifdef SEE_THROUGH
+  float rim = 1.0 - abs(dot(n, v));
+  alpha = mix(alpha, 1.0, rim * rim * 0.5);
+  color += vec3(rim * rim * 0.15);
+#endif
+#endif
+#ifdef EMISSION
   color += uEmission;
-  if (uFog.x > 0.5) {
-    float d = length(uEye - vWorld);
-    float f = 1.0;
-    if (uFog.x < 1.5) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
-    else if (uFog.x < 2.5) f = exp(-uFog.y * d);
-    else f = exp(-(uFog.y * d) * (uFog.y * d));
-    color = uAdditive == 1 ? color * f : mix(uFogColor, color, f);
-  }
+#endif
+#if FOG > 0
+  float d = length(uEye - vWorld);
+#if FOG == 1
+  float f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
+#elif FOG == 2
+  float f = exp(-uFog.y * d);
+#else
+  float f = exp(-(uFog.y * d) * (uFog.y * d));
+#endif
+#ifdef ADDITIVE
+  color = color * f;
+#else
+  color = mix(uFogColor, color, f);
+#endif
+#endif
   fragColor = vec4(toSrgb(color), alpha);
 }
 )";
+
+std::string SurfaceDefines(const SurfaceVariant& v) {
+  std::string d;
+  if (v.lit) d += "#define LIT\n";
+  if (v.lit && v.specular) d += "#define SPECULAR\n";
+  if (v.lit && v.seeThrough) d += "#define SEE_THROUGH\n";
+  if (v.vertexColor) d += "#define VERTEX_COLOR\n";
+  if (v.emission) d += "#define EMISSION\n";
+  if (v.fog > 0 && v.additive) d += "#define ADDITIVE\n";
+  d += "#define FOG " + std::to_string(v.fog) + "\n";
+  return d;
+}
 
 // Sky: a full-screen triangle; each pixel's view direction picks a colour from the horizon up
 // to the zenith (and down to the ground colour), with a soft glow around the sun.

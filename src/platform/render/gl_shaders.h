@@ -2,6 +2,8 @@
 // prepends the platform's #version line and precision defaults (ShaderHeader).
 #pragma once
 
+#include <string>
+
 namespace qf::GlShaders {
 
 const char* ShaderHeader(bool gles);
@@ -9,5 +11,24 @@ extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+
+// The terms one surface's fragment shader computes. Each combination is a program of its own.
+struct SurfaceVariant {
+  bool lit = true;
+  bool specular = true;     // a highlight (lit surfaces with a specular strength above zero)
+  bool seeThrough = false;  // the rim of a faded occluder
+  bool vertexColor = false; // the mesh has colours of its own
+  bool emission = false;
+  bool additive = false;    // fog darkens instead of tinting
+  int fog = 0;              // 0 off, 1 linear, 2 exponential, 3 exponential squared
+
+  int Key() const {
+    return (lit ? 1 : 0) | (specular ? 2 : 0) | (seeThrough ? 4 : 0) | (vertexColor ? 8 : 0) | (emission ? 16 : 0) |
+           (additive ? 32 : 0) | (fog << 6);
+  }
+};
+
+// The #define lines that select a variant's terms in kLitFragment.
+std::string SurfaceDefines(const SurfaceVariant& variant);
 
 }  // namespace qf::GlShaders

@@ -45,6 +45,9 @@ void LineRenderer::Collect(const RenderView& view, DrawList& out) {
     centre += p;
     pts.push_back({p, Mathf::LerpUnclamped(startWidth, endWidth, t), c, t});
   }
+  PointBounds b;
+  for (const RibbonPoint& p : pts) b.Add(p.position);
+  if (!view.BoundsVisible(b, std::max(std::fabs(startWidth), std::fabs(endWidth)))) return;
   BuildRibbon(pts, view.position, geometry_);
   DrawItem item;
   item.mesh = &geometry_;

@@ -62,6 +62,14 @@ void ParticleBurst::Update() {
 
 void ParticleBurst::Collect(const RenderView& view, DrawList& out) {
   if (particles_.empty() || materials.empty() || !materials[0]) return;
+  // A card reaches its size from its centre; a spark's streak grows with its speed.
+  PointBounds b;
+  float reach = 0.0f;
+  for (const Particle& p : particles_) {
+    b.Add(p.position);
+    reach = std::max(reach, std::max(p.size, Vec3::Magnitude(p.velocity) * 0.04f) * 1.2f);
+  }
+  if (!view.BoundsVisible(b, reach)) return;
   MeshData& g = geometry_;
   g.positions.clear();
   g.normals.clear();

@@ -36,6 +36,9 @@ void TrailRenderer::Collect(const RenderView& view, DrawList& out) {
   // The newest end sits on the object, between laid-down points.
   if (emitting && Vec3::Distance(points_.back().position, head_) > 1e-5f) add({head_, now});
   if (pts.size() < 2) return;
+  PointBounds b;
+  for (const RibbonPoint& p : pts) b.Add(p.position);
+  if (!view.BoundsVisible(b, std::max(std::fabs(startWidth), std::fabs(endWidth)))) return;
   BuildRibbon(pts, view.position, geometry_);
   DrawItem item;
   item.mesh = &geometry_;

@@ -55,6 +55,65 @@ TEST(DrawListTest, FrustumDropsWhatIsBehindOrAside) {
   EXPECT_TRUE(v.SphereVisible({50, 0, 0}, 48.0f)) << "a big sphere reaching into view";
 }
 
+// Each kind of effect renderer adds its item for a camera that sees it and nothing (no geometry
+// built) for one that looks away from it, or for one that sees only its neighbourhood.
+TEST(DrawListTest, EffectsOutOfViewAddNothing) {
+  Engine engine;
+  Camera::View away;
+  away.position = {0, 0, -10};
+  away.rotation = Quat::Euler(0, 180, 0);
+  Camera::View aside;  // looking ahead past the effects, which stand 40 to the left
+  aside.position = {40, 0, -10};
+  struct Case {
+    const char* name;
+    Renderer* renderer;
+  };
+  std::vector<Case> cases;
+  {
+    GameObject* go = GameObject::Create("trail");
+    auto* t = go->AddComponent<TrailRenderer>();
+    for (int i = 0; i < 5; ++i) {
+      go->transform()->SetPosition({i * 0.2f, 0, 0});
+      engine.RunFrames(1);
+    }
+    cases.push_back({"trail", t});
+  }
+  {
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->SetPositionCount(2);
+    line->SetPosition(1, {1, 0, 0});
+    cases.push_back({"line", line});
+  }
+  {
+    auto* burst = GameObject::Create("burst")->AddComponent<ParticleBurst>();
+    burst->Emit(20);
+    cases.push_back({"particles", burst});
+  }
+  {
+    GameObject* go = GameObject::Create("flag");
+    go->transform()->SetPosition({0, 1, 0});
+    cases.push_back({"cloth", go->AddComponent<Cloth>()});
+  }
+  {
+    GameObject* go = GameObject::Create("ball");
+    go->transform()->SetPosition({0, 0.5f, 0});
+    auto* shadow = go->AddComponent<BlobShadow>();
+    shadow->followLight = false;
+    cases.push_back({"blob shadow", shadow});
+  }
+  engine.RunFrames(2);
+  for (const Case& c : cases) {
+    auto count = [&](const RenderView& v) {
+      DrawList list;
+      c.renderer->Collect(v, list);
+      return list.opaque.size() + list.blended.size();
+    };
+    EXPECT_EQ(count(FrontView()), 1u) << c.name;
+    EXPECT_EQ(count(RenderView::From(away)), 0u) << c.name << " behind the camera";
+    EXPECT_EQ(count(RenderView::From(aside)), 0u) << c.name << " beside the view";
+  }
+}
+
 TEST(RendererTest, MaterialCopiesOnFirstUseSharedMaterialDoesNot) {
   Engine engine;
   auto shared = Material::Make(Color::White());
