@@ -32,7 +32,7 @@ void Main_Menu_UI::Start() {
     ShowLevelList(false);
   }
   if (PlayerPrefs::GetInt(kGameMode, 0) != 0) SetTimeTrialMode(true);
-  else SetFixedShotsMode(false);
+  else SetFixedShotsMode(true);
   if (!PMM) PMM = PhotonMultiplayerManager::Instance();
   // No game-services sign-in exists on this platform yet.
   AnalyticsManager::LogEvent_GA("Google_Play_Services", "Login_Status", "Not_Logged_In");
@@ -96,11 +96,12 @@ void Main_Menu_UI::On_Exit_No() { AnalyticsManager::LogEvent_GA("Button_Clicks",
 void Main_Menu_UI::On_Exit_Clicked() { Application::Quit(); }
 void Main_Menu_UI::OpenHarrowgate() { Debug::Log("open store page " + HarrowgatePage); }
 
-void Main_Menu_UI::SetFixedShotsMode(bool) {
+void Main_Menu_UI::SetFixedShotsMode(bool FromStart) {
   if (ButtonFixedShots) ButtonFixedShots->SetActive(true);
   if (ButtonTimeTrial) ButtonTimeTrial->SetActive(false);
   PlayerPrefs::SetInt(kGameMode, 0);
-  PlayerPrefs::Save();
+  // At start this is the stored mode or the default one: nothing a kill could lose.
+  if (!FromStart) PlayerPrefs::Save();
   AnalyticsManager::LogEvent_GA("GameMode_Selection", "Fixed_Shots", "Selected");
   RefreshButtons();
 }

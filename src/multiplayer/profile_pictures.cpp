@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/render/texture_gen.h"
+#include "platform/core/thread_priority.h"
 
 namespace game {
 using namespace qf;
@@ -80,7 +81,10 @@ const Portraits& Drawn() {
 
 void DrawProfilePicturesInBackground() {
   std::lock_guard<std::mutex> lock(g_drawMutex);
-  if (!g_drawn.valid()) g_drawn = std::async(std::launch::async, DrawPortraits).share();
+  if (!g_drawn.valid()) g_drawn = std::async(std::launch::async, [] {
+               LowerThisThreadsPriority();
+               return DrawPortraits();
+             }).share();
 }
 
 std::vector<ProfilePicture> MakeProfilePictures() {

@@ -8,7 +8,6 @@ namespace game {
 void ApplyDefaultControls() {
   if (!qf::PlayerPrefs::HasKey(kInputType)) qf::PlayerPrefs::SetInt(kInputType, kInputTypeSwipe);
   if (!qf::PlayerPrefs::HasKey(kControlSide)) qf::PlayerPrefs::SetInt(kControlSide, kControlSideRight);
-  qf::PlayerPrefs::Save();
 }
 
 }  // namespace game

@@ -3,8 +3,8 @@
 
 namespace game {
 
-// Writes InputType = swipe and ControlSide = right where absent (a player's own
-// choice, including 0, is kept), then saves.
+// Writes InputType = swipe and ControlSide = right where absent (a player's own choice,
+// including 0, is kept). It does not save: the caller decides when.
 void ApplyDefaultControls();
 
 }  // namespace game

@@ -117,9 +117,16 @@ SpritePtr LevelTile(bool locked) {
   return Pictures::Get(locked ? "menu/level_locked" : "menu/level_open", [locked] { return DrawLevelTile(locked); });
 }
 
+namespace {
+SpritePtr DrawBusyRing() { return UiSprites::Ring(96, 10); }
+}  // namespace
+
+SpritePtr BusyRing() { return Pictures::Get("ui/busy_ring", DrawBusyRing); }
+
 void MakeMenuPicturesInBackground() {
   Pictures::MakeInBackground({{"menu/level_open", [] { return DrawLevelTile(false); }},
-                              {"menu/level_locked", [] { return DrawLevelTile(true); }}});
+                              {"menu/level_locked", [] { return DrawLevelTile(true); }},
+                              {"ui/busy_ring", DrawBusyRing}});
   DailyRewardArt::MakeInBackground();
   SettingsArt::MakeInBackground();
 }

@@ -38,9 +38,11 @@ qf::RectTransform* CreateCoinCounter(qf::Transform* parent);
 qf::RectTransform* CreateLogo(qf::Transform* parent, float scale);
 // The level list's tiles, open and locked (drawn once per run).
 qf::SpritePtr LevelTile(bool locked);
-// Draws the menu's pictures (tiles, daily reward, settings) on the interface's worker thread, so
+// Draws the menu's pictures (tiles, daily reward, settings, the busy ring) on the interface's worker thread, so
 // the menu's build frame finds them finished.
 void MakeMenuPicturesInBackground();
+// The turning ring of every "please wait" (the loading screen, the busy overlays), drawn once.
+qf::SpritePtr BusyRing();
 // Vertical gradient picture (top colour to bottom colour).
 qf::SpritePtr GradientSprite(qf::Color top, qf::Color bottom);
 // Table text at index, for texts built before the table is reachable through the camera.

@@ -15,6 +15,12 @@ namespace {
 // Under the loading screen (100), above every scene's own screens and popups.
 constexpr int kSortOrder = 90;
 
+// The screens' pictures, drawn once per run (in the background during the splash).
+SpritePtr DrawSlotCircle() { return UiSprites::Circle(200); }
+SpritePtr DrawSearchRing() { return UiSprites::Ring(200, 8); }
+SpritePtr SlotCircle() { return Pictures::Get("matchmaking/slot_circle", DrawSlotCircle); }
+SpritePtr SearchRing() { return Pictures::Get("matchmaking/search_ring", DrawSearchRing); }
+
 Text* Label(const std::string& name, Transform* parent, const std::string& text, int size, Color color, Vector2 anchor, Vector2 pos,
             Vector2 box, bool bold = true) {
   Text* t = UiFactory::CreateText(name, parent, text, size, color, TextAnchor::MiddleCenter, bold);
@@ -46,7 +52,7 @@ GameObject* Dim(const std::string& name, Transform* parent, float alpha) {
 // A full-screen busy overlay: a turning ring and "Please wait".
 GameObject* Busy(const std::string& name, Transform* parent) {
   GameObject* dim = Dim(name, parent, 0.6f);
-  Image* spinner = UiFactory::CreateImage("Spinner", dim->transform(), UiSprites::Ring(96, 10), UiTheme::Gold(), Image::Type::Filled);
+  Image* spinner = UiFactory::CreateImage("Spinner", dim->transform(), scene_kit::BusyRing(), UiTheme::Gold(), Image::Type::Filled);
   spinner->fillMethod = Image::FillMethod::Radial360;
   spinner->fillAmount = 0.72f;
   spinner->rectTransform()->Place({0.5f, 0.5f}, {0, 30}, {84, 84});
@@ -85,7 +91,7 @@ Popup MakePopup(const std::string& name, Transform* parent, const std::string& t
 
 // One player's side of the matchmaking card: the round picture over a ring, the name under it.
 Image* PlayerSlot(Transform* card, float x, const std::string& caption, Text** name) {
-  Image* ring = UiFactory::CreateImage("Ring", card, UiSprites::Circle(200), UiTheme::Gold());
+  Image* ring = UiFactory::CreateImage("Ring", card, SlotCircle(), UiTheme::Gold());
   ring->rectTransform()->Place({0.5f, 0.5f}, {x, 30}, {200, 200});
   ring->raycastTarget = false;
   Image* pic = UiFactory::CreateImage("Picture", ring->transform(), nullptr, Color::White());
@@ -103,6 +109,11 @@ void Bind(Button* b, PhotonMultiplayerManager* pmm, void (PhotonMultiplayerManag
 }
 
 }  // namespace
+
+void MakeMatchmakingPicturesInBackground() {
+  Pictures::MakeInBackground({{"matchmaking/slot_circle", DrawSlotCircle},
+                              {"matchmaking/search_ring", DrawSearchRing}});
+}
 
 PhotonMultiplayerManager* CreateMultiplayerManager() {
   if (auto* existing = PhotonMultiplayerManager::Instance()) return existing;
@@ -137,7 +148,7 @@ PhotonMultiplayerManager* CreateMultiplayerManager() {
   Image* search = UiFactory::CreateImage("ImMatchMaking", pmm->Im_Opponent->transform(), nullptr, Color::White());
   search->rectTransform()->Stretch();
   search->raycastTarget = false;
-  Image* searchRing = UiFactory::CreateImage("Searching", search->transform(), UiSprites::Ring(200, 8), UiTheme::TextLight(), Image::Type::Filled);
+  Image* searchRing = UiFactory::CreateImage("Searching", search->transform(), SearchRing(), UiTheme::TextLight(), Image::Type::Filled);
   searchRing->fillMethod = Image::FillMethod::Radial360;
   searchRing->fillAmount = 0.3f;
   searchRing->rectTransform()->Stretch(-12, -12, -12, -12);

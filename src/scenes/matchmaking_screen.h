@@ -9,5 +9,8 @@ class PhotonMultiplayerManager;
 
 // Creates the manager and its screens (once per run; later calls return the same manager).
 PhotonMultiplayerManager* CreateMultiplayerManager();
+// Draws the screens' pictures on the interface's worker thread, so that the start-up scene that
+// creates the manager finds them finished.
+void MakeMatchmakingPicturesInBackground();
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "flow/loading_circle.h"
 #include "multiplayer/profile_pictures.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/matchmaking_screen.h"
 
 namespace game {
 using namespace qf;
@@ -12,6 +13,7 @@ void BuildSplashScene() {
   // The splash waits two seconds: time enough to draw the menu's pictures off the main thread.
   scene_kit::MakeMenuPicturesInBackground();
   DrawProfilePicturesInBackground();
+  MakeMatchmakingPicturesInBackground();
   GameObject* cam = scene_kit::CreateSceneCamera(LevelType::Level_Type::Splash, Music_Manager::Scene_Type::None);
   cam->AddComponent<GoToMain>()->Delay = 2.0f;
 

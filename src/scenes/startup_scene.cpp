@@ -76,7 +76,7 @@ Loading_Manager* CreateSceneLoader() {
   RectTransform* logo = scene_kit::CreateLogo(s, 0.8f);
   logo->Place({0.5f, 1}, {0, -50}, logo->sizeDelta, {0.5f, 1});
 
-  Image* spinner = UiFactory::CreateImage("Spinner", s, UiSprites::Ring(96, 10), UiTheme::Gold(), Image::Type::Filled);
+  Image* spinner = UiFactory::CreateImage("Spinner", s, scene_kit::BusyRing(), UiTheme::Gold(), Image::Type::Filled);
   spinner->fillMethod = Image::FillMethod::Radial360;
   spinner->fillAmount = 0.72f;
   spinner->rectTransform()->Place({0.5f, 0.5f}, {0, 40}, {84, 84});

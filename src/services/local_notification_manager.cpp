@@ -63,7 +63,11 @@ void LocalNotificationManager::Start() {
 
   MsgIndex = static_cast<size_t>(MsgIndex) + 1 < Msgs.size() ? MsgIndex + 1 : 0;
   PlayerPrefs::SetInt(kNotificationIndex, MsgIndex);
-  PlayerPrefs::Save();
+  // Saved a moment later in a frame of its own: the reminder list's synced write already made
+  // this start-up frame a long one. A kill before then only repeats this message next time.
+  Invoke(&LocalNotificationManager::SaveRotation, kSaveDelay);
 }
+
+void LocalNotificationManager::SaveRotation() { PlayerPrefs::Save(); }
 
 }  // namespace game

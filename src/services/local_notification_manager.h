@@ -26,6 +26,9 @@ class LocalNotificationManager : public qf::Component {
   // The launch-from-notification event was logged in this run.
   static inline bool isEventSent = false;
 
+  // How long after Start the rotation's indices are saved.
+  static constexpr float kSaveDelay = 0.25f;
+
   void Awake() override;
   void Start() override;
 
@@ -34,6 +37,7 @@ class LocalNotificationManager : public qf::Component {
 
  private:
   qf::LocalNotificationService* Service() const;
+  void SaveRotation();
 };
 
 }  // namespace game

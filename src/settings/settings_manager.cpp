@@ -21,13 +21,17 @@ namespace {
 constexpr int kButtonsInfoText = 134;
 constexpr int kSwipeInfoText = 135;
 
+// While Start applies the stored settings (or their defaults) nothing is saved value by value:
+// on a first start that was one synced write per setting in the screen's first frame.
+bool g_applyingStored = false;
+
 void Store(const char* key, float v) {
   PlayerPrefs::SetFloat(key, v);
-  PlayerPrefs::Save();
+  if (!g_applyingStored) PlayerPrefs::Save();
 }
 void Store(const char* key, int v) {
   PlayerPrefs::SetInt(key, v);
-  PlayerPrefs::Save();
+  if (!g_applyingStored) PlayerPrefs::Save();
 }
 
 Input_Control* RunningShotController() { return Engine::Current().FindObjectOfType<Input_Control>(false); }
@@ -39,6 +43,7 @@ void SettingsManager::Start() {
     if (ref) ref->RefreshLevelType();
   });
 
+  g_applyingStored = true;
   MusicVolume = PlayerPrefs::GetFloat(kMusicVolume, 0.5f);
   AudioVolume = PlayerPrefs::GetFloat(kAudioVolume, 0.5f);
   CameraSensitivity = PlayerPrefs::GetInt(kInputSensitivity, 56);
@@ -59,6 +64,11 @@ void SettingsManager::Start() {
     SetSide_Left();
   else
     SetSide_Right();
+  g_applyingStored = false;
+  // Only defaults can be new here (a stored value is written back unchanged); they are saved a
+  // moment later in a frame of their own, and a kill before that loses nothing: the next start
+  // derives the same defaults.
+  if (PlayerPrefs::Current().HasUnsavedChanges()) Invoke(&SettingsManager::SaveAppliedSettings, kSaveDelay);
 
   Set_Profile_Active();
 
@@ -68,6 +78,8 @@ void SettingsManager::Start() {
   if (!TM) TM = Engine::Current().FindObjectOfType<Translation_Manager>(true);
   ShowSelectedLanguage(i);
 }
+
+void SettingsManager::SaveAppliedSettings() { PlayerPrefs::Save(); }
 
 void SettingsManager::OnDestroy() {
   if (sceneLoadedId_ >= 0) SceneManager::RemoveSceneLoaded(sceneLoadedId_);

@@ -59,6 +59,8 @@ class SettingsManager : public qf::Component {
 
   void Start() override;
   void OnDestroy() override;
+  // How long after Start the defaults it filled in are saved.
+  static constexpr float kSaveDelay = 0.3f;
 
   // Bound to the controls.
   void OnMusicSliderChanged();
@@ -92,6 +94,7 @@ class SettingsManager : public qf::Component {
 
  private:
   void RefreshLevelType();
+  void SaveAppliedSettings();
   void SetTab(int tab);
   static void ShowSwitch(qf::RectTransform* knob, qf::Vector2 on, qf::Vector2 off, qf::Text* tOn, qf::Text* tOff,
                          bool isOn, qf::Color colOn, qf::Color colOff);

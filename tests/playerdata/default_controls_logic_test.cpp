@@ -15,7 +15,6 @@ TEST(DefaultControlsTest, FreshStoreGetsSwipeOnTheRight) {
   ApplyDefaultControls();
   EXPECT_EQ(PlayerPrefs::GetInt(kInputType, -1), 1);
   EXPECT_EQ(PlayerPrefs::GetInt(kControlSide, -1), 1);
-  EXPECT_FALSE(PlayerPrefs::Current().HasUnsavedChanges());
 }
 
 TEST(DefaultControlsTest, ExistingChoicesAreKept) {

@@ -10,6 +10,7 @@
 #include "platform/audio/ogg_vorbis.h"
 #include "platform/audio/synth/synth.h"
 #include "platform/audio/wav.h"
+#include "platform/core/thread_priority.h"
 #include "platform/core/debug.h"
 #include "platform/core/private_file.h"
 
@@ -42,9 +43,11 @@ SoundBank::Job SoundBank::MusicJob(std::string_view kind, int index) {
   return {Synth::MusicName(kind, index), std::string(kind), index};
 }
 
-void SoundBank::CheckStamp() {
-  if (stampChecked_) return;
-  stampChecked_ = true;
+// Once per bank, by whichever thread needs the cache first: normally the worker, so that a first
+// start's folder set-up and synced stamp write stay off the main thread.
+void SoundBank::CheckStamp() { std::call_once(stampChecked_, [this] { CheckStampNow(); }); }
+
+void SoundBank::CheckStampNow() {
   const fs::path stamp = fs::path(folder_) / "version.txt";
   std::string found;
   {
@@ -151,12 +154,14 @@ int SoundBank::MusicCount(std::string_view kind) { return Synth::MusicCount(kind
 void SoundBank::Queue(const Job& job) {
   if (effects_.count(job.key)) return;
   if (auto it = music_.find(job.key); it != music_.end() && !it->second.expired()) return;
-  CheckStamp();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pending_.insert(job.key).second) return;
     queue_.push_back(job);
-    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    if (!worker_.joinable()) worker_ = std::thread([this] {
+      LowerThisThreadsPriority();
+      WorkerLoop();
+    });
   }
   wake_.notify_one();
 }
@@ -185,6 +190,7 @@ void SoundBank::PrepareInBackground() {
 }
 
 void SoundBank::WorkerLoop() {
+  CheckStamp();
   for (;;) {
     Job job;
     {

@@ -74,12 +74,13 @@ class SoundBank {
   void Queue(const Job& job);
   void WorkerLoop();
   void CheckStamp();
+  void CheckStampNow();
   static Job EffectJob(const std::string& name) { return {name, "", 0}; }
   static Job MusicJob(std::string_view kind, int index);
 
   std::string folder_;
-  bool stampChecked_ = false;
-  bool writable_ = true;
+  std::once_flag stampChecked_;
+  bool writable_ = true;  // set by CheckStamp before any cache file is read or written
   std::map<std::string, AudioClipPtr, std::less<>> effects_;
   std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> music_;
   std::multimap<std::string, std::function<void(AudioClipPtr)>> waiting_;

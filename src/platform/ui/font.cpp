@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "platform/core/debug.h"
+#include "platform/core/thread_priority.h"
 
 namespace qf {
 
@@ -134,6 +135,7 @@ void Font::PrebakeInBackground(std::vector<uint32_t> codepoints) {
   if (prebaker_.joinable()) return;
   prebakeRunning_ = true;
   prebaker_ = std::thread([this, list = std::move(codepoints)] {
+    LowerThisThreadsPriority();
     for (uint32_t cp : list) {
       {
         std::lock_guard<std::mutex> lock(prebakeMutex_);

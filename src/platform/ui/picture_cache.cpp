@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/thread_priority.h"
 #include "platform/ui/ui_system.h"
 
 namespace qf {
@@ -39,7 +40,10 @@ void PictureCache::MakeInBackground(std::vector<std::pair<std::string, Maker>> j
       queue_.push_back(std::move(job));
     }
     if (queue_.empty()) return;
-    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+    if (!worker_.joinable()) worker_ = std::thread([this] {
+      LowerThisThreadsPriority();
+      WorkerLoop();
+    });
   }
   wake_.notify_one();
 }
