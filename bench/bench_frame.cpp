@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "course/instantiate_environment.h"
 #include "gameplay/input_control.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics_world.h"
@@ -38,6 +39,8 @@ struct CourseFrame {
     PlayerPrefs::SetInt(game::kInputType, 1);
     PlayerPrefs::SetInt(game::kControlSide, 1);
     engine = std::make_unique<Engine>();
+    // The scenery is made once per run of the game; each case is a run of its own.
+    game::Instantiate_Environment::ResetForTests();
     if (drawing != Drawing::None) {
       setenv("SDL_VIDEODRIVER", "offscreen", 0);
       RenderOptions ro;
@@ -76,7 +79,7 @@ void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level,
     state.SkipWithError("the course scene did not open");
     return;
   }
-  double drawCalls = 0, triangles = 0;
+  double drawCalls = 0, triangles = 0, instanced = 0;
   for (auto _ : state) {
     state.PauseTiming();
     f.KeepRolling();
@@ -85,11 +88,14 @@ void RunFrames(benchmark::State& state, CourseFrame::Drawing drawing, int level,
     if (auto* render = f.engine->GetSystem<RenderSystem>()) {
       drawCalls += render->stats().drawCalls;
       triangles += static_cast<double>(render->stats().triangles);
+      instanced += render->stats().instancedCopies;
     }
   }
   if (drawing == CourseFrame::Drawing::EveryFrame) {
     state.counters["draw_calls"] = benchmark::Counter(drawCalls, benchmark::Counter::kAvgIterations);
     state.counters["triangles"] = benchmark::Counter(triangles, benchmark::Counter::kAvgIterations);
+    // Objects drawn as copies in instanced draws (each such draw is one of the draw calls).
+    state.counters["instanced"] = benchmark::Counter(instanced, benchmark::Counter::kAvgIterations);
   }
 }
 
