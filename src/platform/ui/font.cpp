@@ -9,7 +9,6 @@
 #include <iterator>
 
 #include "platform/core/debug.h"
-#include "platform/core/thread_priority.h"
 
 namespace qf {
 
@@ -135,7 +134,6 @@ void Font::PrebakeInBackground(std::vector<uint32_t> codepoints) {
   if (prebaker_.joinable()) return;
   prebakeRunning_ = true;
   prebaker_ = std::thread([this, list = std::move(codepoints)] {
-    LowerThisThreadsPriority();
     for (uint32_t cp : list) {
       {
         std::lock_guard<std::mutex> lock(prebakeMutex_);
