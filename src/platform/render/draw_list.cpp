@@ -19,6 +19,7 @@ RenderView RenderView::From(const Camera::View& v, uint32_t mask) {
 }
 
 bool RenderView::SphereVisible(const Vector3& c, float radius) const {
+  if (!cull) return true;
   // Gribb-Hartmann planes from the combined matrix (rows of the transposed matrix).
   const Matrix4& m = viewProjection;
   auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };

@@ -34,6 +34,7 @@ struct RenderView {
   Vector3 position{0.0f};
   Vector3 forward{0.0f, 0.0f, 1.0f};
   uint32_t cullingMask = ~0u;
+  bool cull = true;  // false: everything counts as visible (the warm-up pass)
 
   static RenderView From(const Camera::View& v, uint32_t cullingMask = ~0u);
   // False when a sphere lies wholly outside the view frustum.

@@ -367,6 +367,12 @@ GlShaders::SurfaceVariant GlBackend::VariantFor(const Material& mat, const MeshD
   v.fog = camera_.fogMode;
   v.additive = v.fog > 0 && mat.mode == MaterialMode::Additive;
   if (!v.lit) v.specular = v.seeThrough = false;
+  if (mat.blended()) {
+    // The blended pass shares one program; UseMaterial sets the terms it switches.
+    GlShaders::SurfaceVariant all;
+    all.allTerms = true;
+    return all;
+  }
   return v;
 }
 
@@ -390,10 +396,18 @@ void GlBackend::UseSurface(Program& p) {
 }
 
 bool GlBackend::UseMaterial(const Material& mat, const MeshData& mesh) {
-  Program* surface = SurfaceProgram(VariantFor(mat, mesh), nullptr);
+  const GlShaders::SurfaceVariant variant = VariantFor(mat, mesh);
+  Program* surface = SurfaceProgram(variant, nullptr);
   if (!surface) return false;
   Program& p = *surface;
   UseSurface(p);
+  if (variant.allTerms) {
+    glUniform1i(p.Loc("uLit"), mat.lit() ? 1 : 0);
+    glUniform1i(p.Loc("uHighlight"), mat.lit() ? 1 : 0);
+    glUniform1i(p.Loc("uSeeThrough"), mat.mode == MaterialMode::SeeThrough ? 1 : 0);
+    glUniform1i(p.Loc("uVertexColor"), mesh.colors.empty() ? 0 : 1);
+    glUniform1i(p.Loc("uAdditive"), mat.mode == MaterialMode::Additive ? 1 : 0);
+  }
   glUniform4f(p.Loc("uUvTransform"), mat.mainTextureScale.x, mat.mainTextureScale.y, mat.mainTextureOffset.x,
               mat.mainTextureOffset.y);
   Vector3 c = Linear(mat.color);
@@ -443,6 +457,14 @@ void GlBackend::DrawInstanced(const std::vector<const DrawItem*>& copies) {
   instanceData_.clear();
   for (const DrawItem* item : copies) instanceData_.push_back(ObjectAttributes::Of(item->model));
   glBindVertexArray(g->vao);
+  DrawWithInstances(g->indexCount);
+  const auto count = static_cast<GLsizei>(copies.size());
+  ++stats_.drawCalls;
+  stats_.instancedCopies += count;
+  stats_.triangles += static_cast<long long>(g->indexCount / 3) * count;
+}
+
+void GlBackend::DrawWithInstances(int indexCount) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   const GLsizeiptr bytes = static_cast<GLsizeiptr>(instanceData_.size() * sizeof(ObjectAttributes));
   glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
@@ -460,13 +482,10 @@ void GlBackend::DrawInstanced(const std::vector<const DrawItem*>& copies) {
                           reinterpret_cast<void*>(offsetof(ObjectAttributes, normal) + i * 3 * sizeof(float)));
     glVertexAttribDivisor(kNormalMatrixLocation + i, 1);
   }
-  const auto count = static_cast<GLsizei>(copies.size());
-  glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(instanceData_.size()));
   // The mesh's own arrays stay as they were: single draws read the matrices as constants.
   for (unsigned i = 0; i < 7; ++i) glDisableVertexAttribArray(kModelLocation + i);
-  ++stats_.drawCalls;
-  stats_.instancedCopies += count;
-  stats_.triangles += static_cast<long long>(g->indexCount / 3) * count;
 }
 
 void GlBackend::DrawOpaque(const DrawList& list, const RenderView& view) {
@@ -519,14 +538,26 @@ void GlBackend::DrawSky(const RenderView& view, const SceneLighting& light) {
   ++stats_.drawCalls;
 }
 
+void GlBackend::WarmCamera(const Camera& camera, const RenderView& view, const DrawList& list,
+                           const SceneLighting& light) {
+  // Everything drawn into an empty scissor box: nothing is rasterised, but each program, mesh,
+  // texture and state meets the GL once, so what a rasteriser builds at a first draw is built now.
+  const FrameStats kept = stats_;
+  warming_ = true;
+  DrawCamera(camera, view, list, light);
+  warming_ = false;
+  stats_ = kept;
+}
+
 void GlBackend::DrawCamera(const Camera& camera, const RenderView& view, const DrawList& list, const SceneLighting& light) {
   ++stats_.cameras;
   const Camera::View& v = view.view;
   glViewport(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height));
   glEnable(GL_SCISSOR_TEST);
-  glScissor(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height));
+  if (warming_) glScissor(0, 0, 0, 0);
+  else glScissor(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.width), static_cast<int>(v.height));
   glDepthMask(GL_TRUE);
-  switch (camera.clearFlags) {
+  switch (warming_ ? CameraClearFlags::Nothing : camera.clearFlags) {
     case CameraClearFlags::Skybox:
       glClear(GL_DEPTH_BUFFER_BIT);
       // The sky is drawn after the opaque pass, only where nothing covers it.

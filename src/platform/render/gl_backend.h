@@ -43,6 +43,10 @@ class GlBackend {
   // Starts a frame of the given pixel size: the scene framebuffer is bound and cleared.
   void BeginFrame(int width, int height);
   void DrawCamera(const Camera& camera, const RenderView& view, const DrawList& list, const SceneLighting& light);
+  // The same draws, none of them rasterised: a software rasteriser builds a shader's machine code
+  // at its first draw with a new state (60-100 ms), so the render system warms a scene's whole
+  // list, culled items included, in its first frame rather than meet them one by one in play.
+  void WarmCamera(const Camera& camera, const RenderView& view, const DrawList& list, const SceneLighting& light);
   // Leaves the scene framebuffer bound with neutral state, for the interface pass.
   void EndScene();
   // Copies the scene framebuffer to the window's (default) framebuffer.
@@ -75,6 +79,8 @@ class GlBackend {
   bool UseMaterial(const Material& material, const MeshData& mesh);
   // Copies of one static mesh with one material in one instanced draw.
   void DrawInstanced(const std::vector<const DrawItem*>& copies);
+  // Draws the bound mesh once for each of instanceData_, the matrices read per copy.
+  void DrawWithInstances(int indexCount);
   void DrawOpaque(const DrawList& list, const RenderView& view);
   // The surface program of a variant, built on first use (null when it does not build).
   Program* SurfaceProgram(const GlShaders::SurfaceVariant& variant, std::string* error);
@@ -115,6 +121,7 @@ class GlBackend {
   Program* current_ = nullptr;
   CameraUniforms camera_;
   long long cameraStamp_ = 0;
+  bool warming_ = false;
   unsigned whiteTexture_ = 0;
   float maxAniso_ = 0.0f;
   std::unordered_map<const MeshData*, std::unique_ptr<GpuMesh>> meshes_;

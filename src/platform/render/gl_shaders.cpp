@@ -13,7 +13,9 @@ const char* ShaderHeader(bool gles) {
 // half-Lambert diffuse and a Blinn-Phong highlight, then distance fog. Colours arrive in sRGB;
 // lighting happens in linear space and the result is encoded back to sRGB. The fragment shader
 // is built per SurfaceVariant: a term that cannot show on a surface is left out of its program
-// (a software rasteriser runs every branch of a shader, taken or not).
+// (a software rasteriser runs every branch of a shader, taken or not). Blended surfaces, a few
+// small ones, share one program with every term chosen by uniforms, so no kind of them makes the
+// rasteriser compile a shader when it first appears in the middle of a game.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -60,72 +62,74 @@ uniform vec3 uFogColor;
 vec3 toLinear(vec3 c) { return pow(c, vec3(2.2)); }
 vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
+// T_* name each term: a constant in a program made for one kind of surface (the compiler drops
+// what is off), a uniform in the program with every term (ALL_TERMS).
+#ifdef ALL_TERMS
+uniform bool uLit;
+uniform bool uHighlight;
+uniform bool uSeeThrough;
+uniform bool uVertexColor;
+uniform bool uAdditive;
+#define T_LIT uLit
+#define T_SPECULAR uHighlight
+#define T_SEE_THROUGH uSeeThrough
+#define T_VERTEX_COLOR uVertexColor
+#define T_EMISSION true
+#define T_ADDITIVE uAdditive
+#define T_FOG int(uFog.x + 0.5)
+#endif
+
 void main() {
   vec4 tex = texture(uTexture, vUv);
-#ifdef VERTEX_COLOR
-  vec4 base = tex * vec4(toLinear(vColor.rgb), vColor.a) * uColor;
-#else
-  vec4 base = tex * uColor;
-#endif
+  vec4 base;
+  if (T_VERTEX_COLOR) base = tex * vec4(toLinear(vColor.rgb), vColor.a) * uColor;
+  else base = tex * uColor;
   vec3 color = base.rgb;
   float alpha = base.a;
-#ifdef LIT
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 l = -uLightDirection;
-  float ndl = dot(n, l);
-  float wrapped = ndl * 0.5 + 0.5;
-  float diffuse = wrapped * wrapped;
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-#if defined(SPECULAR) || defined(SEE_THROUGH)
-  vec3 v = normalize(uEye - vWorld);
-#endif
-#ifdef SPECULAR
-  vec3 h = normalize(l + v);
-  float power = mix(8.0, 160.0, uGlossiness);
-  float spec = pow(max(dot(n, h), 0.0), power) * uSpecular * smoothstep(0.0, 0.15, ndl) * (power + 8.0) / 40.0;
-  color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
-#else
-  color = base.rgb * (ambient + uLightColor * diffuse);
-#endif
-#ifdef SEE_THROUGH
-  float rim = 1.0 - abs(dot(n, v));
-  alpha = mix(alpha, 1.0, rim * rim * 0.5);
-  color += vec3(rim * rim * 0.15);
-#endif
-#endif
-#ifdef EMISSION
-  color += uEmission;
-#endif
-#if FOG > 0
-  float d = length(uEye - vWorld);
-#if FOG == 1
-  float f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
-#elif FOG == 2
-  float f = exp(-uFog.y * d);
-#else
-  float f = exp(-(uFog.y * d) * (uFog.y * d));
-#endif
-#ifdef ADDITIVE
-  color = color * f;
-#else
-  color = mix(uFogColor, color, f);
-#endif
-#endif
+  if (T_LIT) {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = -uLightDirection;
+    float ndl = dot(n, l);
+    float wrapped = ndl * 0.5 + 0.5;
+    float diffuse = wrapped * wrapped;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uEye - vWorld);
+    if (T_SPECULAR) {
+      vec3 h = normalize(l + v);
+      float power = mix(8.0, 160.0, uGlossiness);
+      float spec = pow(max(dot(n, h), 0.0), power) * uSpecular * smoothstep(0.0, 0.15, ndl) * (power + 8.0) / 40.0;
+      color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec;
+    } else {
+      color = base.rgb * (ambient + uLightColor * diffuse);
+    }
+    if (T_SEE_THROUGH) {
+      float rim = 1.0 - abs(dot(n, v));
+      alpha = mix(alpha, 1.0, rim * rim * 0.5);
+      color += vec3(rim * rim * 0.15);
+    }
+  }
+  if (T_EMISSION) color += uEmission;
+  int fogMode = T_FOG;
+  if (fogMode > 0) {
+    float d = length(uEye - vWorld);
+    float f;
+    if (fogMode == 1) f = clamp((uFog.w - d) / max(uFog.w - uFog.z, 0.001), 0.0, 1.0);
+    else if (fogMode == 2) f = exp(-uFog.y * d);
+    else f = exp(-(uFog.y * d) * (uFog.y * d));
+    if (T_ADDITIVE) color = color * f;
+    else color = mix(uFogColor, color, f);
+  }
   fragColor = vec4(toSrgb(color), alpha);
 }
 )";
 
 std::string SurfaceDefines(const SurfaceVariant& v) {
-  std::string d;
-  if (v.lit) d += "#define LIT\n";
-  if (v.lit && v.specular) d += "#define SPECULAR\n";
-  if (v.lit && v.seeThrough) d += "#define SEE_THROUGH\n";
-  if (v.vertexColor) d += "#define VERTEX_COLOR\n";
-  if (v.emission) d += "#define EMISSION\n";
-  if (v.fog > 0 && v.additive) d += "#define ADDITIVE\n";
-  d += "#define FOG " + std::to_string(v.fog) + "\n";
-  return d;
+  if (v.allTerms) return "#define ALL_TERMS\n";
+  auto term = [](const char* name, bool on) { return std::string("#define ") + name + (on ? " true\n" : " false\n"); };
+  return term("T_LIT", v.lit) + term("T_SPECULAR", v.lit && v.specular) + term("T_SEE_THROUGH", v.lit && v.seeThrough) +
+         term("T_VERTEX_COLOR", v.vertexColor) + term("T_EMISSION", v.emission) +
+         term("T_ADDITIVE", v.fog > 0 && v.additive) + "#define T_FOG " + std::to_string(v.fog) + "\n";
 }
 
 // Sky: a full-screen triangle; each pixel's view direction picks a colour from the horizon up

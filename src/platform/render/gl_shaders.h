@@ -21,8 +21,10 @@ struct SurfaceVariant {
   bool emission = false;
   bool additive = false;    // fog darkens instead of tinting
   int fog = 0;              // 0 off, 1 linear, 2 exponential, 3 exponential squared
+  bool allTerms = false;    // every term, each chosen by a uniform (the others are ignored)
 
   int Key() const {
+    if (allTerms) return 1 << 8;
     return (lit ? 1 : 0) | (specular ? 2 : 0) | (seeThrough ? 4 : 0) | (vertexColor ? 8 : 0) | (emission ? 16 : 0) |
            (additive ? 32 : 0) | (fog << 6);
   }

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/png_writer.h"
 #include "platform/render/renderer.h"
 
@@ -232,8 +233,26 @@ void RenderSystem::OnRender() {
       lighting.lightIntensity = l->intensity;
       break;
     }
+  // A scene's surfaces meet the GL in its first frame, those out of view too (again whenever the
+  // number of mesh renderers changes: a level loaded, pieces made).
+  int meshes = 0;
+  for (Renderer* r : renderers) meshes += dynamic_cast<MeshRenderer*>(r) ? 1 : 0;
+  const bool warm = meshes != warmedMeshes_;
+  warmedMeshes_ = meshes;
   for (Camera* cam : cameras) {
     RenderView view = RenderView::From(cam->view(), cam->cullingMask);
+    if (warm) {
+      RenderView all = view;
+      all.cull = false;
+      list_.Clear();
+      for (Renderer* r : renderers) {
+        int layer = r->gameObject()->layer();
+        if (layer >= 0 && layer < 32 && !(view.cullingMask & (1u << layer))) continue;
+        r->Collect(all, list_);
+      }
+      list_.Sort();
+      gl_->WarmCamera(*cam, all, list_, lighting);
+    }
     list_.Clear();
     for (Renderer* r : renderers) {
       int layer = r->gameObject()->layer();

@@ -106,6 +106,7 @@ class RenderSystem final : public EngineSystem {
   bool softwareGL_ = false;
   std::unique_ptr<GlBackend> gl_;
   DrawList list_;
+  int warmedMeshes_ = -1;  // mesh renderers at the last warm-up pass
   bool drawRequested_ = false;
   bool drawing_ = false;
   bool inFrame_ = false;

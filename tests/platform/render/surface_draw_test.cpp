@@ -78,6 +78,8 @@ TEST(SurfaceDrawTest, EveryKindOfSurfaceShowsItsTermsUnderEveryFog) {
        [](const Color& c) { return c.g > 0.9f && c.r < 0.1f; }},
       {"vertex colours", make(Color::White(), MaterialMode::Unlit), true,
        [](const Color& c) { return c.b > 0.99f && c.r < 0.01f; }},
+      {"blended vertex colours", make(Color(1, 1, 1, 0.9f), MaterialMode::Unlit), true,
+       [](const Color& c) { return c.b > 0.85f && c.r < 0.1f; }},
       {"see-through white", make(Color(1, 1, 1, 0.5f), MaterialMode::SeeThrough), false,
        [](const Color& c) { return c.r > 0.3f && c.r < 0.99f; }},
       {"additive red", make(Color(1, 0, 0, 1), MaterialMode::Additive), false,
