@@ -68,8 +68,7 @@ if [[ "$skip" != *" frame "* ]]; then
     echo "perf_table: course frame against Neverputt" >&2
     out=$(bench/frame_vs_neverputt.sh)
     echo "$out" >&2
-    cell=$(echo "$out" | awk '$1 == "quillfen" { q = $2 } $1 == "neverputt" { n = $2 }
-      /^ratio/ { r = $NF } END { if (r != "") printf "%s ms against %s ms (%s×)", q, n, r }')
+    cell=$(echo "$out" | tail -1)
     row "CPU per rendered course frame, level 30 against Neverputt" "${cell:-not measured}" "≤ 1.0×"
   else
     row "CPU per rendered course frame, level 30 against Neverputt" "not measured (bench/frame_vs_neverputt.sh missing)" "≤ 1.0×"
