@@ -51,7 +51,8 @@ if [[ "$skip" != *" startup "* ]]; then
     read -r m s p < <(start_once "$dir" "$work/later$i.txt"); later+=("$m"); lslow+=("$s"); lpeak+=("$p")
   done
   range() { printf '%s\n' "$@" | sort -g | awk -v u="$UNIT" -v d="${DIV:-1}" -v p="${PREC:-2}" '
-      NR == 1 { lo = $1 } { hi = $1 } END { if (lo == hi) printf "%.*f %s", p, lo / d, u; else printf "%.*f–%.*f %s", p, lo / d, p, hi / d, u }'; }
+      NR == 1 { lo = $1 } { hi = $1 } END { a = sprintf("%.*f", p, lo / d); b = sprintf("%.*f", p, hi / d)
+        if (a == b) printf "%s %s", a, u; else printf "%s–%s %s", a, b, u }'; }
   row "start to the menu in a window, first / later start" \
     "$(UNIT=s range "${first[@]}") / $(UNIT=s range "${later[@]}")" "first ≤ later + 0.3 s"
   row "slowest frame up to the menu, first / later start" \
@@ -79,12 +80,17 @@ fi
 if [[ "$skip" != *" bot "* ]]; then
   if [ -x build/bench/bench_bot ]; then
     echo "perf_table: the course bot's planning" >&2
-    cells=$(build/bench/bench_bot --benchmark_filter='BM_Bot' --benchmark_format=csv 2>/dev/null | awk -F, '
-      NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
-      $1 ~ /BotStrike/ { split($1, n, "[/\"]"); s = s sprintf("%s level %s: %.1fk frames, %.0f ms", s == "" ? "" : ";", n[3],
-          $col["sim_frames_per_strike"] / 1000, $col["plan_cpu_ms_per_strike"]) }
-      $1 ~ /BotFrameTimes\/1/ { f = sprintf("longest game frame while it plans %.1f ms, %d over 50 ms", $col["longest_frame_ms"], $col["frames_over_50ms"]) }
-      END { print s " | " f }')
+    cells=$(build/bench/bench_bot --benchmark_filter='BM_Bot' --benchmark_format=json 2>/dev/null | python3 -c '
+import json, sys
+runs = json.load(sys.stdin)["benchmarks"]
+strikes, frames = [], ""
+for r in runs:
+    name = r["name"].split("/")
+    if name[0] == "BM_BotStrike":
+        strikes.append("level %s: %.1fk frames, %.0f ms" % (name[1], r["sim_frames_per_strike"] / 1000, r["plan_cpu_ms_per_strike"]))
+    elif name[0] == "BM_BotFrameTimes" and name[1] == "1":
+        frames = "longest game frame while it plans %.1f ms, %d over 50 ms" % (r["longest_frame_ms"], r["frames_over_50ms"])
+print("; ".join(strikes) + " | " + frames)')
     row "course bot, per strike (frames simulated, planning CPU)" "${cells%% | *}" "≥ 10× less CPU than 278 / 813 / 726 / 836 ms (levels 10 / 30 / 27 / 60)"
     row "game frames while the bot plans (level 30 in real time)" "${cells##* | }" "none over 50 ms"
   else
