@@ -78,6 +78,21 @@ class MatchTest : public TwoPlayersTest {
     b.pmm->SetPlaying();
   }
 
+  // Ann, who opens the room and so is its master, and Bob in a match past the load, each with
+  // a match screen.
+  struct Match {
+    Player a, b;
+    Screen sa, sb;
+  };
+  Match StartMatch() {
+    Match m{MakePlayer("Ann"), MakePlayer("Bob"), {}, {}};
+    Play(m.a, m.b);
+    m.sa = MakeScreen(m.a, "a");
+    m.sb = MakeScreen(m.b, "b");
+    engine.RunFrames(1);
+    return m;
+  }
+
   static bool Shown(const Ref<GameObject>& o) { return o && o->activeSelf(); }
   static int Credits() { return PlayerPrefs::GetInt(kCredits, 0); }
   static std::string Tx(int index) { return DynamicTranslation::TranslateTextOnIndex(index); }
@@ -115,11 +130,7 @@ TEST_F(MatchTest, ResultShowsTheReasonOfEachWayToWinOrLose) {
 // after for the same match — the other phone also finishing, the message arriving twice — is not
 // counted again.
 TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
-  Player a = MakePlayer("Ann");
-  Player b = MakePlayer("Bob");
-  Play(a, b);
-  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
-  engine.RunFrames(1);
+  auto [a, b, sa, sb] = StartMatch();
   sa.um->Open_Panel_Level_Completed(0, true);
   // B hears at once; A shows its win after the settling time.
   ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided() && Shown(sa.um->Panel_Result_MP); }));
@@ -141,13 +152,9 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
 // both phones showed a win and both were paid. The tie goes to the room's master (A, who opened
 // the room) on both phones, and one win is paid.
 TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
-  Player a = MakePlayer("Ann");
-  Player b = MakePlayer("Bob");
-  Play(a, b);
+  auto [a, b, sa, sb] = StartMatch();
   ASSERT_TRUE(a.pmm->isMaster);
   ASSERT_FALSE(b.pmm->isMaster);
-  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
-  engine.RunFrames(1);
   sb.um->Open_Panel_Level_Completed(0, true);
   sa.um->Open_Panel_Level_Completed(0, true);
   ASSERT_TRUE(RunUntil([&] { return Shown(sa.um->Panel_Result_MP) && Shown(sb.um->Panel_Result_MP); }));
@@ -164,15 +171,11 @@ TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
 // video's grant arriving once the rematch has started pays nothing. (The grant is called as the
 // video service calls it after a watched video.)
 TEST_F(MatchTest, DoubleRewardIsOncePerWonResultAndAgainAfterARematchWin) {
-  Player a = MakePlayer("Ann");
-  Player b = MakePlayer("Bob");
-  Play(a, b);
-  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
+  auto [a, b, sa, sb] = StartMatch();
   GameObject* button = GameObject::Create("DoubleRewardsM", sa.um->Panel_Result_MP->transform());
   auto* twice = button->AddComponent<VideoAd_For_DoubleReward_Multi>();
   twice->UM = sa.um;
   sa.um->DoubleRewardsM = button;
-  engine.RunFrames(1);
   auto winAndRematch = [&](int round) {
     SCOPED_TRACE("won result " + std::to_string(round));
     const int before = Credits();
@@ -252,11 +255,7 @@ TEST_F(MatchTest, RematchAskedFirstByEitherSideRestartsBoth) {
 // Both press before either request arrives: each takes the other's request as the answer, and
 // the match restarts once on each side (a second restart would wipe the next result).
 TEST_F(MatchTest, CrossingRematchRequestsRestartEachSideOnce) {
-  Player a = MakePlayer("Ann");
-  Player b = MakePlayer("Bob");
-  Play(a, b);
-  Screen sa = MakeScreen(a, "a"), sb = MakeScreen(b, "b");
-  engine.RunFrames(1);
+  auto [a, b, sa, sb] = StartMatch();
   sa.um->Open_Panel_Level_Completed(0, true);
   ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided(); }));
   sa.um->OnRematchRequested();

@@ -10,6 +10,7 @@
 using namespace qf;
 
 TEST(Startup, FreshStoreGetsDefaultControlsAfterStartupScene) {
+  // A fresh in-memory store stands for a new player's empty data folder.
   PlayerPrefs::UseMemoryStore();
   Engine engine;
   game::RegisterScenes();
