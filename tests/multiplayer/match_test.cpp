@@ -130,7 +130,9 @@ TEST_F(MatchTest, ResultShowsTheReasonOfEachWayToWinOrLose) {
 // after for the same match — the other phone also finishing, the message arriving twice — is not
 // counted again.
 TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
-  auto [a, b, sa, sb] = StartMatch();
+  Match m = StartMatch();
+  auto &a = m.a, &b = m.b;
+  auto &sa = m.sa, &sb = m.sb;
   sa.um->Open_Panel_Level_Completed(0, true);
   // B hears at once; A shows its win after the settling time.
   ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided() && Shown(sa.um->Panel_Result_MP); }));
@@ -152,7 +154,9 @@ TEST_F(MatchTest, WinnerTellsTheLoserOnceAndLaterResultsChangeNothing) {
 // both phones showed a win and both were paid. The tie goes to the room's master (A, who opened
 // the room) on both phones, and one win is paid.
 TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
-  auto [a, b, sa, sb] = StartMatch();
+  Match m = StartMatch();
+  auto &a = m.a, &b = m.b;
+  auto &sa = m.sa, &sb = m.sb;
   ASSERT_TRUE(a.pmm->isMaster);
   ASSERT_FALSE(b.pmm->isMaster);
   sb.um->Open_Panel_Level_Completed(0, true);
@@ -171,7 +175,9 @@ TEST_F(MatchTest, BallsHoledAtOnceGiveTheMasterTheWinOnBothPhones) {
 // video's grant arriving once the rematch has started pays nothing. (The grant is called as the
 // video service calls it after a watched video.)
 TEST_F(MatchTest, DoubleRewardIsOncePerWonResultAndAgainAfterARematchWin) {
-  auto [a, b, sa, sb] = StartMatch();
+  Match m = StartMatch();
+  auto &a = m.a, &b = m.b;
+  auto &sa = m.sa, &sb = m.sb;
   GameObject* button = GameObject::Create("DoubleRewardsM", sa.um->Panel_Result_MP->transform());
   auto* twice = button->AddComponent<VideoAd_For_DoubleReward_Multi>();
   twice->UM = sa.um;
@@ -255,7 +261,9 @@ TEST_F(MatchTest, RematchAskedFirstByEitherSideRestartsBoth) {
 // Both press before either request arrives: each takes the other's request as the answer, and
 // the match restarts once on each side (a second restart would wipe the next result).
 TEST_F(MatchTest, CrossingRematchRequestsRestartEachSideOnce) {
-  auto [a, b, sa, sb] = StartMatch();
+  Match m = StartMatch();
+  auto &a = m.a, &b = m.b;
+  auto &sa = m.sa, &sb = m.sb;
   sa.um->Open_Panel_Level_Completed(0, true);
   ASSERT_TRUE(RunUntil([&] { return sb.um->matchDecided(); }));
   sa.um->OnRematchRequested();
