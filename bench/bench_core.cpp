@@ -26,6 +26,33 @@ void BM_ComponentUpdateDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_ComponentUpdateDispatch)->Unit(benchmark::kMicrosecond);
 
+class Rare : public qf::Component {};
+
+// FindObjectsOfType of a type with 10 instances among 10,000 components, as game code asks every
+// frame. /0: a component came and went since the last call, so the lookup scans and casts them all
+// (what every call cost before the engine remembered matches); /1: nothing changed in between.
+void BM_FindObjectsOfType(benchmark::State& state) {
+  qf::Engine engine;
+  for (int i = 0; i < 1000; ++i) {
+    qf::GameObject* go = qf::GameObject::Create("obj");
+    for (int k = 0; k < 10; ++k) go->AddComponent<Spinner>();
+    if (i % 100 == 0) go->AddComponent<Rare>();
+  }
+  engine.RunFrames(1);
+  qf::GameObject* spare = qf::GameObject::Create("spare");
+  const bool changed = state.range(0) == 0;
+  for (auto _ : state) {
+    if (changed) {
+      state.PauseTiming();
+      qf::Destroy(spare->AddComponent<Spinner>());
+      engine.FlushDestroys();
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(engine.FindObjectsOfType<Rare>());
+  }
+}
+BENCHMARK(BM_FindObjectsOfType)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -123,14 +123,16 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
   um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
   RectTransform* badge = UiFactory::CreatePanel("NewRecord", c.body, UiTheme::Gold(), 26, true);
   badge->Place({0.5f, 1.0f}, {188, -114}, {180, 56});
+  // The record rings grow from the badge's middle; they come before the text, so they pass
+  // under its letters, not over them.
+  RectTransform* at = UiFactory::CreateRect("ParticlePos", badge->transform());
+  at->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
+  um->ParticlePos = at->transform();
   // One line that shrinks to fit inside the pill, even while the badge pulses.
   Label("Text", badge->transform(), Tx(122, "NEW RECORD!"), 24, UiTheme::TextDark(), {0.5f, 0.5f}, {0, 0}, {150, 44})
       ->horizontalOverflow = HorizontalWrapMode::Overflow;
   um->NewRecordBadge = badge->gameObject();
   badge->gameObject()->SetActive(false);
-  RectTransform* at = UiFactory::CreateRect("ParticlePos", badge->transform());
-  at->Place({0.5f, 0.5f}, {0, 0}, {10, 10});
-  um->ParticlePos = at->transform();
 
   Text* note = Label("VideoNotReady", c.body, Tx(180, "The video is not ready yet."), 20, UiTheme::TextMuted(), {0.5f, 0.0f},
                      {0, 196}, {560, 28}, false);

@@ -175,9 +175,22 @@ GameObject* Engine::CreateObject(const std::string& name, Transform* parent) {
   return go;
 }
 
+const std::vector<Engine::TypeMatch>& Engine::MatchesOf(std::type_index type, void* (*cast)(Component*)) const {
+  TypeMatches& m = typeMatches_[type];
+  if (m.version != componentsVersion_) {
+    m.matches.clear();
+    for (Component* c : components_)
+      if (c)
+        if (void* t = cast(c)) m.matches.push_back({c, t});
+    m.version = componentsVersion_;
+  }
+  return m.matches;
+}
+
 void Engine::RegisterComponent(Component* c) {
   c->index_ = static_cast<int>(components_.size());
   components_.push_back(c);
+  ++componentsVersion_;
   if (batchDepth_ > 0 && !c->gameObject_->inBatch_) {
     c->gameObject_->inBatch_ = true;
     batchObjects_.push_back(c->gameObject_);
@@ -315,6 +328,7 @@ void Engine::FreeObject(GameObject* root) {
     std::replace(batchObjects_.begin(), batchObjects_.end(), g, static_cast<GameObject*>(nullptr));
   }
   componentsDirty_ = true;
+  ++componentsVersion_;
   for (GameObject* g : all) {
     g->transform_->children_.clear();
     g->transform_->parent_ = nullptr;
@@ -341,6 +355,7 @@ void Engine::FlushDestroys() {
       auto& list = g->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
       componentsDirty_ = true;
+      ++componentsVersion_;
     }
     std::vector<GameObject*> objs;
     objs.swap(destroyQueue_);

@@ -12,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/async_operation.h"
@@ -102,19 +104,19 @@ class Engine {
   GameObject* Find(const std::string& name) const;
   GameObject* FindWithTag(const std::string& tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+  // Components of type T (or derived from it) in creation order. The matches of each type are
+  // kept until a component is added or removed, so asking every frame costs no casts.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (c && (includeInactive || c->gameObject()->activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const TypeMatch& m : MatchesOf(typeid(T), &CastTo<T>))
+      if (includeInactive || m.component->gameObject()->activeInHierarchy()) return static_cast<T*>(m.cast);
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && (includeInactive || c->gameObject()->activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const TypeMatch& m : MatchesOf(typeid(T), &CastTo<T>))
+      if (includeInactive || m.component->gameObject()->activeInHierarchy()) out.push_back(static_cast<T*>(m.cast));
     return out;
   }
   void Destroy(GameObject* go, float delay);
@@ -199,6 +201,22 @@ class Engine {
   std::vector<GameObject*> objects_;
   std::vector<std::unique_ptr<GameObject>> owned_;
   std::vector<Component*> components_;
+  // FindObjectsOfType's matches per type, valid while componentsVersion_ is unchanged.
+  struct TypeMatch {
+    Component* component;
+    void* cast;  // the component as the type asked for
+  };
+  struct TypeMatches {
+    unsigned long long version = ~0ull;
+    std::vector<TypeMatch> matches;
+  };
+  template <class T>
+  static void* CastTo(Component* c) {
+    return dynamic_cast<T*>(c);
+  }
+  const std::vector<TypeMatch>& MatchesOf(std::type_index type, void* (*cast)(Component*)) const;
+  mutable std::unordered_map<std::type_index, TypeMatches> typeMatches_;
+  unsigned long long componentsVersion_ = 0;
   std::vector<Component*> pendingStarts_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

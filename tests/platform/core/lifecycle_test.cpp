@@ -199,6 +199,39 @@ TEST_F(Fixture, FindByNameTagAndType) {
   EXPECT_NE(engine.FindObjectOfType<Probe>(true), nullptr);
 }
 
+// Type lookups are remembered between calls: they must follow components that come and go, in
+// creation order, subtypes included, and never hand out one that was freed.
+TEST_F(Fixture, FindObjectsOfTypeFollowsComponentsThatComeAndGo) {
+  auto ids = [&] {
+    std::vector<std::string> out;
+    for (Probe* p : engine.FindObjectsOfType<Probe>(true)) out.push_back(p->id);
+    return out;
+  };
+  auto add = [](const std::string& name, const std::string& id) {
+    Probe* p = GameObject::Create(name)->AddComponent<Probe>();
+    p->id = id;
+    return p;
+  };
+  Probe* a = add("a", "a");
+  add("b", "b");
+  EXPECT_EQ(ids(), (Strs{"a", "b"}));
+  EXPECT_EQ(engine.FindObjectsOfType<Component>(true).size(), 2u);  // a base type finds them too
+  Probe* c = add("c", "c");
+  EXPECT_EQ(ids(), (Strs{"a", "b", "c"}));
+  Destroy(a);
+  EXPECT_EQ(ids(), (Strs{"a", "b", "c"}));  // until the frame ends, as before
+  engine.RunFrames(1);
+  EXPECT_EQ(ids(), (Strs{"b", "c"}));
+  Destroy(c->gameObject());
+  engine.RunFrames(1);
+  EXPECT_EQ(ids(), (Strs{"b"}));
+  EXPECT_EQ(engine.FindObjectOfType<Probe>()->id, "b");
+  engine.FindObjectOfType<Probe>()->gameObject()->SetActive(false);
+  EXPECT_EQ(engine.FindObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(engine.FindObjectsOfType<Probe>().size(), 0u);
+  EXPECT_EQ(ids(), (Strs{"b"}));
+}
+
 TEST_F(Fixture, TemplatesInstantiateWithAwakeAfterWiring) {
   Resources::Register("Thing", [] {
     GameObject* go = GameObject::Create("Thing");
