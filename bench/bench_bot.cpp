@@ -1,7 +1,8 @@
 // What the course bot's planning costs: each case plays a whole shipped course with the bot
 // (headless, as `quillfen-course validate` does) and reports per strike the frames simulated in
 // trials, the CPU seconds spent choosing the shot, and the simulated frames per frame the played
-// shot rolled. Levels: a short static course (10), a mid-sized one (30), and moving parts (27, 60).
+// shot rolled; and the planning CPU per simulated frame. Levels: a short static course (10), a
+// mid-sized one (30), and moving parts (27, 60).
 // BM_BotFrameTimes measures what a player would see: the longest frames while it plans.
 #include <benchmark/benchmark.h>
 
@@ -43,6 +44,8 @@ void BM_BotStrike(benchmark::State& state) {
   state.counters["holed"] = holed / n;
   state.counters["sim_frames_per_strike"] = strikes > 0 ? frames / strikes : 0;
   state.counters["plan_cpu_ms_per_strike"] = strikes > 0 ? 1000.0 * cpu / strikes : 0;
+  // What one simulated frame of the scratch world costs (CPU of the planning per trial frame).
+  state.counters["plan_cpu_us_per_sim_frame"] = frames > 0 ? 1e6 * cpu / frames : 0;
   state.counters["sim_per_played_frame"] = rolled > 0 ? frames / rolled : 0;
 }
 BENCHMARK(BM_BotStrike)->Arg(10)->Arg(30)->Arg(27)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);

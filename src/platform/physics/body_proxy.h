@@ -12,6 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_cooking.h"
 #include "platform/physics/physic_material.h"
+#include "platform/physics/pose_stamp.h"
 
 namespace qf {
 
@@ -27,6 +28,11 @@ struct ProxyChild {
   MaterialValues material;
   float rollRadius = 0.0f;   // lever arm of rolling resistance (sphere and capsule radius)
   float innerRadius = 0.0f;  // radius used for continuous detection
+  // The collider's transforms when it was last found up to date, the body that owned it then and
+  // the owners' epoch then: while all three hold, only its shape fields can have changed.
+  PoseStamp stamp;
+  Rigidbody* stampedOwner = nullptr;
+  uint64_t stampedBodies = 0;
 };
 
 struct BodyProxy {
@@ -59,6 +65,7 @@ struct BodyProxy {
   btTransform kinematicTo = btTransform::getIdentity();
   bool kinematicMoving = false;
   bool movedStatic = false;  // a static collider that has moved: simulated as kinematic from then on
+  PoseStamp poseStamp;       // statics and free triggers: the transforms `position` was last read from
 
   // Per-substep scratch.
   btVector3 preVelocity{0, 0, 0};

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_reach_mesh.h"
 
 namespace qf {
 namespace {
@@ -129,7 +130,7 @@ std::shared_ptr<CookedMesh> CookMesh(const std::shared_ptr<MeshData>& mesh, cons
   out->array = std::make_unique<btTriangleIndexVertexArray>(
       out->triangleCount(), out->indices.data(), 3 * static_cast<int>(sizeof(int)),
       static_cast<int>(out->vertices.size() / 3), out->vertices.data(), 3 * static_cast<int>(sizeof(float)));
-  out->shape = std::make_unique<btBvhTriangleMeshShape>(out->array.get(), true, true);
+  out->shape = std::make_unique<SphereReachMesh>(out->array.get());
   // Bullet gathers the triangles near a ball with the ball's box grown by the mesh margin; with
   // the default 0 a ball resting exactly on the surface loses its contact whenever rounding puts
   // it a hair above, and drops for a substep.

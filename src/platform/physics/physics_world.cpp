@@ -149,20 +149,38 @@ bool PhysicsWorld::Impl::ChildUpToDate(const BodyProxy& p, const Collider& c, Ri
 void PhysicsWorld::Impl::Refresh() {
   const bool structural = owner->structureDirty_ || layersChanged;
   owner->structureDirty_ = false;
-  std::vector<std::pair<const Collider*, Rigidbody*>> found;
   std::vector<Collider*> dirtyColliders;
-  found.reserve(colliders.size());
   for (auto& [id, c] : colliders) {
-    Rigidbody* rb = FindOwner(c);
-    found.emplace_back(c, rb);
     BodyProxy* p = c->proxy_;
+    // The child that stood for c when it was last found up to date, if its transforms and the
+    // bodies that could own it have not changed since: then only the shape fields need a look.
+    ProxyChild* same = nullptr;
+    if (p && c->child_ >= 0 && c->child_ < static_cast<int>(p->children.size())) {
+      ProxyChild& ch = p->children[c->child_];
+      if (ch.collider == c && ch.stampedBodies == bodiesEpoch && ch.stamp.Matches(c->transform())) same = &ch;
+    }
+    Rigidbody* rb = same ? same->stampedOwner : FindOwner(c);
     bool ok = p != nullptr;
     if (ok) {
       if (c->isTrigger) ok = p->kind == BodyProxy::Kind::Trigger && p->rigidbody == rb;
       else if (rb) ok = p->kind == BodyProxy::Kind::Body && p->rigidbody == rb;
       else ok = p->kind == BodyProxy::Kind::Static;
     }
-    if (ok) ok = ChildUpToDate(*p, *c, c->isTrigger ? rb : (p->kind == BodyProxy::Kind::Body ? rb : nullptr));
+    if (ok) {
+      if (same) {
+        ok = same->desc == c->shapeDesc();
+      } else {
+        Rigidbody* body = c->isTrigger ? rb : (p->kind == BodyProxy::Kind::Body ? rb : nullptr);
+        ok = ChildUpToDate(*p, *c, body);
+        if (ok) {
+          // A body child is checked relative to its body: where the body is does not matter.
+          ProxyChild& ch = p->children[c->child_];
+          ch.stamp.Take(c->transform(), body ? body->transform() : nullptr);
+          ch.stampedOwner = rb;
+          ch.stampedBodies = bodiesEpoch;
+        }
+      }
+    }
     if (ok) {
       p->children[c->child_].material = MaterialValues::Of(c->sharedMaterial.get());
       continue;
@@ -190,7 +208,9 @@ void PhysicsWorld::Impl::Refresh() {
   }
   if (dirtyColliders.empty() && dirtyBodies.empty()) return;
   (void)structural;
-  std::unordered_map<const Collider*, Rigidbody*> owners(found.begin(), found.end());
+  std::unordered_map<const Collider*, Rigidbody*> owners;
+  owners.reserve(colliders.size());
+  for (auto& [id, c] : colliders) owners.emplace(c, FindOwner(c));
 
   for (Collider* c : dirtyColliders)
     if (c->proxy_ && c->proxy_->kind != BodyProxy::Kind::Body) DestroyProxy(c->proxy_);
@@ -460,6 +480,21 @@ void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
 
 // ---------------------------------------------------------------- stepping
 
+bool PhysicsWorld::Impl::ReadChangedPose(BodyProxy& p, const Transform* t) {
+  // The chain is as it was at the last read, which left p's pose equal to the one it gives.
+  if (p.poseStamp.Matches(t)) return false;
+  Vector3 pos;
+  Quaternion rot;
+  ReadPose(t, pos, rot, nullptr);
+  // A NaN pose never compares equal, so it is read (and counted as moved) every time.
+  if (pos == pos && rot == rot) p.poseStamp.Take(t);
+  else p.poseStamp.Clear();
+  if (pos == p.position && rot == p.rotation) return false;
+  p.position = pos;
+  p.rotation = rot;
+  return true;
+}
+
 void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
   const float teleport = owner->settings_.kinematicTeleportDistance;
   for (auto& up : proxies) {
@@ -467,16 +502,11 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
     switch (p->kind) {
       case BodyProxy::Kind::Static: {
         Transform* t = p->children[0].collider->transform();
-        Vector3 pos;
-        Quaternion rot;
-        ReadPose(t, pos, rot, nullptr);
         btTransform current = p->object->getWorldTransform();
         p->kinematicFrom = p->kinematicTo = current;
         p->kinematicMoving = false;
-        if (pos == p->position && rot == p->rotation) break;
-        p->position = pos;
-        p->rotation = rot;
-        btTransform to = MakeTransform(pos, rot) * p->shapeOffset;
+        if (!ReadChangedPose(*p, t)) break;
+        btTransform to = MakeTransform(p->position, p->rotation) * p->shapeOffset;
         if (!p->movedStatic && !teleportOnly) {
           // From now on it moves like a kinematic body, so it pushes what it meets.
           p->movedStatic = true;
@@ -546,15 +576,7 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
         break;
       }
       case BodyProxy::Kind::Trigger: {
-        if (!p->rigidbody) {
-          Transform* t = p->children[0].collider->transform();
-          Vector3 pos;
-          Quaternion rot;
-          ReadPose(t, pos, rot, nullptr);
-          if (pos == p->position && rot == p->rotation) break;
-          p->position = pos;
-          p->rotation = rot;
-        }
+        if (!p->rigidbody && !ReadChangedPose(*p, p->children[0].collider->transform())) break;
         p->object->setWorldTransform(TriggerPose(*p));
         world->updateSingleAabb(p->object.get());
         break;
@@ -931,6 +953,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
   rb->proxy_ = nullptr;
   impl_->rigidbodies[rb->id_] = rb;
   impl_->bodyOfObject.try_emplace(rb->gameObject(), rb);
+  impl_->bodiesEpoch++;
   structureDirty_ = true;
 }
 
@@ -944,6 +967,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
   for (BodyProxy* p : riders) impl_->DestroyProxy(p);
   impl_->rigidbodies.erase(rb->id_);
   impl_->dirtyBodies.erase(rb->id_);
+  impl_->bodiesEpoch++;
   auto it = impl_->bodyOfObject.find(rb->gameObject());
   if (it != impl_->bodyOfObject.end() && it->second == rb) {
     impl_->bodyOfObject.erase(it);

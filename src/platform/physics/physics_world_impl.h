@@ -47,6 +47,7 @@ struct PhysicsWorld::Impl {
   std::map<uint64_t, Collider*> colliders;     // in join order
   std::map<uint64_t, Rigidbody*> rigidbodies;  // in join order
   std::unordered_map<const GameObject*, Rigidbody*> bodyOfObject;
+  uint64_t bodiesEpoch = 0;  // counts changes of bodyOfObject (the owners colliders may find)
   std::vector<std::unique_ptr<BodyProxy>> proxies;  // in build order
   std::set<uint64_t> dirtyBodies;
   std::unordered_set<uint64_t> reportedProblems;
@@ -71,6 +72,8 @@ struct PhysicsWorld::Impl {
 
   // Stepping.
   void ReadTransforms(bool teleportOnly);
+  // Reads the pose of a static collider or free trigger into p; false when it is unchanged.
+  bool ReadChangedPose(BodyProxy& p, const Transform* t);
   void ApplyBodySettings(float dt);
   void SubstepPoses(int i, int n);
   void BeforeSubstep(float sub);
