@@ -252,7 +252,7 @@ PowerupCard BuildPowerupCard(const std::string& kind, Transform* section, Store_
                              const char* glyph, int price, StoreAction buy) {
   PowerupCard pc;
   RectTransform* card = UiFactory::CreatePanel("Card_" + kind, section, UiTheme::Panel(), UiTheme::kPanelRadius, true);
-  card->Place({0.5f, 0.5f}, {x, -50}, {340, 372});
+  card->Place({0.5f, 0.5f}, {x, -50}, {300, 372});
   Image* disc = UiFactory::CreateImage("Icon", card->transform(), UiFactory::CircleSprite(130), colour);
   disc->rectTransform()->Place({0.5f, 1.0f}, {0, -78}, {120, 120}, {0.5f, 0.5f});
   Text* g = UiFactory::CreateText("Glyph", disc->transform(), glyph, 64, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
@@ -270,13 +270,13 @@ PowerupCard BuildPowerupCard(const std::string& kind, Transform* section, Store_
   pt->rectTransform()->Stretch();
   pc.plus = plus->gameObject();
   Text* name = Fit(CreateLabel("Name", card->transform(), nameId, 32, UiTheme::TextLight(), TextAnchor::MiddleCenter, true));
-  name->rectTransform()->Place({0.5f, 1.0f}, {0, -146}, {316, 42});
+  name->rectTransform()->Place({0.5f, 1.0f}, {0, -146}, {280, 42});
   name->shadow = true;
   Text* about = CreateLabel("About", card->transform(), aboutId, 21, UiTheme::TextMuted(), TextAnchor::UpperCenter, false);
-  about->rectTransform()->Place({0.5f, 1.0f}, {0, -192}, {300, 80}, {0.5f, 1.0f});
+  about->rectTransform()->Place({0.5f, 1.0f}, {0, -192}, {270, 80}, {0.5f, 1.0f});
   Fit(about, 12);
   Text* priceText = nullptr;
-  Button* b = BuyButton("Buy_" + kind, card->transform(), {0.5f, 0.0f}, {0, 22}, {290, 72}, &priceText);
+  Button* b = BuyButton("Buy_" + kind, card->transform(), {0.5f, 0.0f}, {0, 22}, {264, 72}, &priceText);
   priceText->text = std::to_string(price);
   On(b, store, buy);
   return pc;
@@ -285,11 +285,13 @@ PowerupCard BuildPowerupCard(const std::string& kind, Transform* section, Store_
 void BuildPowerupSection(Store_Script* store, Transform* root) {
   RectTransform* s = Section("SectionPowerups", root);
   store->SectionPowerups = s->gameObject();
-  PowerupCard laser = BuildPowerupCard("Laser", s->transform(), store, -370, kTextAimLaser, kTextAimLaserAbout, Color::Hex(0xE5484D), "\u2192",
+  // Three cards left of the column that holds PLAY and the free coins, clear of both.
+  constexpr float kLeft = -450, kStep = 320;
+  PowerupCard laser = BuildPowerupCard("Laser", s->transform(), store, kLeft, kTextAimLaser, kTextAimLaserAbout, Color::Hex(0xE5484D), "\u2192",
                                        store->PriceLaser, &Store_Script::Buy_Laser);
-  PowerupCard stop = BuildPowerupCard("Stops", s->transform(), store, 0, kTextStopBall, kTextStopBallAbout, Color::Hex(0x3A7BD5), "II",
+  PowerupCard stop = BuildPowerupCard("Stops", s->transform(), store, kLeft + kStep, kTextStopBall, kTextStopBallAbout, Color::Hex(0x3A7BD5), "II",
                                       store->PriceStops, &Store_Script::Buy_Stops);
-  PowerupCard jump = BuildPowerupCard("Jump", s->transform(), store, 370, kTextJumpBall, kTextJumpBallAbout, Color::Hex(0x5CC46B), "\u2191",
+  PowerupCard jump = BuildPowerupCard("Jump", s->transform(), store, kLeft + 2 * kStep, kTextJumpBall, kTextJumpBallAbout, Color::Hex(0x5CC46B), "\u2191",
                                       store->PriceJump, &Store_Script::Buy_Jump);
   store->ImCounterLaser = laser.counter;
   store->ImPlusLaser = laser.plus;

@@ -217,6 +217,8 @@ GameObject* BuildSettingsCanvas() {
     Text* name = UiFactory::CreateText("T_Name", card->transform(), DynamicTranslation::TranslateTextOnIndex(kTextGuest),
                                        34, UiTheme::TextLight(), TextAnchor::MiddleCenter, true);
     name->rectTransform()->Place({0.5f, 1}, {0, -186}, {300, 50}, {0.5f, 1});
+    // A name is one word to the reader ("Guest_48319510"): it shrinks to one line, never breaks.
+    name->horizontalOverflow = HorizontalWrapMode::Overflow;
     sc->T_Name = name;
 
     Button* login = texts.TextButton("ButtonLogin", card->transform(), kTextSignIn, UiTheme::Success());

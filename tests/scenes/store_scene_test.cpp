@@ -1,5 +1,6 @@
 // The store drawn as a player sees it (offscreen GL): every section in English and in Russian,
-// saved for people to look at, and a check that the ball preview really shows the ball on display.
+// saved for people to look at, a check that the ball preview really shows the ball on display,
+// and that no button covers another.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -99,6 +100,39 @@ TEST_F(StoreScreens, EverySectionInEnglishAndRussian) {
     store->SelectSection_Powerup();
     store->Buy_Stops();
     qf::testing::SaveScreenshot(engine(), render, "store_not_enough_coins_" + l);
+  }
+}
+
+// In every section, no button lies over another one (the free-coins button once covered the
+// last power-up's BUY).
+TEST_F(StoreScreens, NoButtonCoversAnotherInAnySection) {
+  auto rectOf = [](Button* b) {
+    auto k = b->GetComponent<RectTransform>()->GetWorldCorners();
+    return Rect{k[0].x, k[0].y, k[2].x - k[0].x, k[2].y - k[0].y};
+  };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  PlayerPrefs::UseMemoryStore();
+  Store_Script* store = Open("en");
+  ASSERT_NE(store, nullptr);
+  const std::pair<const char*, void (Store_Script::*)()> sections[] = {{"balls", &Store_Script::SelectSection_Ball},
+                                                                      {"courses", &Store_Script::SelectSection_Track},
+                                                                      {"power-ups", &Store_Script::SelectSection_Powerup},
+                                                                      {"flags", &Store_Script::SelectSection_Flags}};
+  for (auto [name, open] : sections) {
+    (store->*open)();
+    engine().RunFrames(2);
+    std::vector<Button*> shown = engine().FindObjectsOfType<Button>();
+    ASSERT_GT(shown.size(), 4u) << name;
+    for (size_t i = 0; i < shown.size(); ++i)
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        Transform* a = shown[i]->transform();
+        Transform* b = shown[j]->transform();
+        if (a->IsChildOf(b) || b->IsChildOf(a)) continue;
+        EXPECT_FALSE(overlap(rectOf(shown[i]), rectOf(shown[j])))
+            << name << ": " << shown[i]->gameObject()->name() << " and " << shown[j]->gameObject()->name() << " overlap";
+      }
   }
 }
 
