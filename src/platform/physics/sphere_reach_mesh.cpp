@@ -2,9 +2,12 @@
 
 #include <BulletCollision/CollisionDispatch/btConvexConcaveCollisionAlgorithm.h>
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
+#include <utility>
 
 namespace qf {
 
@@ -55,6 +58,82 @@ struct SphereReachFilter : btTriangleCallback {
 
 }  // namespace
 
+SphereReachMesh::SphereReachMesh(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true, true) {
+  tree_ = getOptimizedBvh();
+  if (!tree_ || !tree_->isQuantized() || mesh->getNumSubParts() != 1) return;
+  const unsigned char* vertices = nullptr;
+  const unsigned char* indices = nullptr;
+  int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+  PHY_ScalarType vertexType, indexType;
+  mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride, faces, indexType, 0);
+  mesh->unLockReadOnlyVertexBase(0);
+  if (vertexType != PHY_FLOAT || indexType != PHY_INTEGER) return;
+  // Every node's box must hold the boxes below it: then a leaf meeting a box is always reached by
+  // the walk (no ancestor is skipped), and the walk's leaves are exactly the meeting ones in order.
+  const QuantizedNodeArray& nodes = tree_->getQuantizedNodeArray();
+  if (nodes.size() == 0) return;
+  // The nodes in use: the root's subtree (the array has room for more).
+  end_ = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+  if (end_ > nodes.size()) return;
+  std::vector<std::pair<int, const btQuantizedBvhNode*>> open;  // (end of subtree, node)
+  for (int i = 0; i < end_; ++i) {
+    while (!open.empty() && open.back().first <= i) open.pop_back();
+    const btQuantizedBvhNode& n = nodes[i];
+    if (!open.empty()) {
+      const btQuantizedBvhNode& up = *open.back().second;
+      for (int k = 0; k < 3; ++k)
+        if (n.m_quantizedAabbMin[k] < up.m_quantizedAabbMin[k] || n.m_quantizedAabbMax[k] > up.m_quantizedAabbMax[k]) return;
+    }
+    if (!n.isLeafNode()) open.emplace_back(i + n.getEscapeIndex(), &n);
+  }
+  canKeep_ = true;
+}
+
+void SphereReachMesh::Gather(const btVector3& aabbMin, const btVector3& aabbMax) const {
+  // Room for a few substeps of a fast ball, so the list serves several of them.
+  const btScalar grow = btScalar(0.25) + btScalar(0.5) * (aabbMax - aabbMin).length();
+  const btVector3 extra(grow, grow, grow);
+  tree_->quantizeWithClamp(nearby_.min, aabbMin - extra, 0);
+  tree_->quantizeWithClamp(nearby_.max, aabbMax + extra, 1);
+  nearby_.leaves.clear();
+  const QuantizedNodeArray& nodes = tree_->getQuantizedNodeArray();
+  for (int i = 0; i < end_;) {
+    const btQuantizedBvhNode& n = nodes[i];
+    bool meets = testQuantizedAabbAgainstQuantizedAabb(nearby_.min, nearby_.max, n.m_quantizedAabbMin, n.m_quantizedAabbMax);
+    if (n.isLeafNode()) {
+      if (meets) nearby_.leaves.push_back(&n);
+      ++i;
+    } else {
+      i += meets ? 1 : n.getEscapeIndex();
+    }
+  }
+  nearby_.valid = true;
+}
+
+// The walk's work on the kept list: each leaf meeting the query box, its triangle read as the
+// tree's node callback reads it (part 0, vertices times the mesh's scaling), handed on in order.
+void SphereReachMesh::ProcessNearby(btTriangleCallback* callback, const unsigned short* qmin, const unsigned short* qmax) const {
+  const btStridingMeshInterface* mesh = getMeshInterface();
+  const unsigned char* vertices = nullptr;
+  const unsigned char* indices = nullptr;
+  int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+  PHY_ScalarType vertexType, indexType;
+  mesh->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices, indexStride, faces, indexType, 0);
+  const btVector3& scaling = mesh->getScaling();
+  btVector3 triangle[3];
+  for (const btQuantizedBvhNode* n : nearby_.leaves) {
+    if (!testQuantizedAabbAgainstQuantizedAabb(qmin, qmax, n->m_quantizedAabbMin, n->m_quantizedAabbMax)) continue;
+    const int index = n->getTriangleIndex();
+    const auto* corners = reinterpret_cast<const unsigned int*>(indices + index * indexStride);
+    for (int j = 2; j >= 0; --j) {
+      const auto* v = reinterpret_cast<const float*>(vertices + corners[j] * vertexStride);
+      triangle[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    }
+    callback->processTriangle(triangle, n->getPartId(), index);
+  }
+  mesh->unLockReadOnlyVertexBase(0);
+}
+
 bool SphereReachesTriangle(const btVector3& centre, double reach, const btVector3* triangle) {
   double d2 = SquaredDistance(Of(centre), Of(triangle[0]), Of(triangle[1]), Of(triangle[2]));
   return !(d2 > reach * reach);  // a NaN distance counts as reachable
@@ -84,7 +163,17 @@ void SphereReachMesh::processAllTriangles(btTriangleCallback* callback, const bt
       reach += 1e-3 + 1e-5 * far;
       if (std::isfinite(reach)) {
         SphereReachFilter filter(callback, centre, reach);
-        btBvhTriangleMeshShape::processAllTriangles(&filter, aabbMin, aabbMax);
+        if (!canKeep_) {
+          btBvhTriangleMeshShape::processAllTriangles(&filter, aabbMin, aabbMax);
+          return;
+        }
+        unsigned short qmin[3], qmax[3];
+        tree_->quantizeWithClamp(qmin, aabbMin, 0);
+        tree_->quantizeWithClamp(qmax, aabbMax, 1);
+        bool inside = nearby_.valid;
+        for (int k = 0; k < 3 && inside; ++k) inside = nearby_.min[k] <= qmin[k] && qmax[k] <= nearby_.max[k];
+        if (!inside) Gather(aabbMin, aabbMax);
+        ProcessNearby(&filter, qmin, qmax);
         return;
       }
     }

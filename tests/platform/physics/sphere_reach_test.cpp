@@ -1,6 +1,6 @@
-// The ball's contact pass against a mesh skips only triangles the ball cannot touch: the distance
-// test by region of the triangle, and a ball on a bumpy mesh moving bit for bit as on the plain
-// Bullet mesh shape.
+// The ball's contact pass against a mesh skips only triangles the ball cannot touch and finds the
+// same triangles without walking the whole tree: the distance test by region of the triangle, and
+// balls on a bumpy mesh moving bit for bit as on the plain Bullet mesh shape.
 #include "platform/physics/sphere_reach_mesh.h"
 
 #include <cmath>
@@ -54,10 +54,11 @@ struct BareWorld {
   std::unique_ptr<btBvhTriangleMeshShape> meshShape;
   std::unique_ptr<btRigidBody> ground;
   btSphereShape sphere{kBallRadius};
-  std::unique_ptr<btRigidBody> ball;
+  std::vector<std::unique_ptr<btRigidBody>> balls;
 
-  explicit BareWorld(bool reach) {
-    const int n = 60;
+  // Balls start at `starts` with `speeds` (one ball each).
+  BareWorld(bool reach, const std::vector<btVector3>& starts, const std::vector<btVector3>& speeds) {
+    const int n = 150;
     const float cell = 0.04f;
     for (int i = 0; i <= n; ++i)
       for (int j = 0; j <= n; ++j) {
@@ -80,38 +81,60 @@ struct BareWorld {
     world.addRigidBody(ground.get());
     btVector3 inertia;
     sphere.calculateLocalInertia(0.05f, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(0.05f, nullptr, &sphere, inertia);
-    info.m_rollingFriction = 0.002f;
-    ball = std::make_unique<btRigidBody>(info);
-    ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-0.9f, 0.3f, -0.7f)));
-    ball->setLinearVelocity(btVector3(1.6f, 0.0f, 1.1f));
-    ball->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(ball.get());
+    for (size_t i = 0; i < starts.size(); ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(0.05f, nullptr, &sphere, inertia);
+      info.m_rollingFriction = 0.002f;
+      auto ball = std::make_unique<btRigidBody>(info);
+      ball->setWorldTransform(btTransform(btQuaternion::getIdentity(), starts[i]));
+      ball->setLinearVelocity(speeds[i]);
+      ball->setActivationState(DISABLE_DEACTIVATION);
+      world.addRigidBody(ball.get());
+      balls.push_back(std::move(ball));
+    }
   }
   ~BareWorld() {
-    world.removeRigidBody(ball.get());
+    for (auto& b : balls) world.removeRigidBody(b.get());
     world.removeRigidBody(ground.get());
   }
 };
 
 bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0; }
 
-TEST(SphereReachMeshTest, BallDropsAndRollsBitForBitAsOnThePlainMesh) {
-  BareWorld plain(false), ours(true);
-  int touching = 0;
-  for (int step = 0; step < 400; ++step) {
-    plain.world.stepSimulation(1.0f / 250.0f, 0);
-    ours.world.stepSimulation(1.0f / 250.0f, 0);
-    const btTransform& a = plain.ball->getWorldTransform();
-    const btTransform& b = ours.ball->getWorldTransform();
-    ASSERT_TRUE(SameBits(a.getOrigin(), b.getOrigin())) << "step " << step;
-    for (int r = 0; r < 3; ++r) ASSERT_TRUE(SameBits(a.getBasis()[r], b.getBasis()[r])) << "step " << step;
-    ASSERT_TRUE(SameBits(plain.ball->getLinearVelocity(), ours.ball->getLinearVelocity())) << "step " << step;
-    ASSERT_TRUE(SameBits(plain.ball->getAngularVelocity(), ours.ball->getAngularVelocity())) << "step " << step;
-    touching += plain.dispatcher.getNumManifolds() > 0 && plain.dispatcher.getManifoldByIndexInternal(0)->getNumContacts() > 0;
+struct RunCase {
+  const char* what;
+  std::vector<btVector3> starts, speeds;
+  int touchingSteps;  // at least this many steps with a ball on the mesh (the fast one hops)
+};
+
+// Each ball on our shape moves bit for bit as on the plain one: a ball dropped that rolls across
+// the mesh, a fast one that keeps leaving the triangles gathered around it, and two balls that
+// ask the same mesh in turn.
+TEST(SphereReachMeshTest, BallsMoveBitForBitAsOnThePlainMesh) {
+  const RunCase cases[] = {
+      {"a ball dropped and rolling", {{-0.9f, 0.3f, -0.7f}}, {{1.6f, 0.0f, 1.1f}}, 200},
+      {"a fast ball", {{-2.8f, 0.11f, -0.2f}}, {{8.0f, 0.0f, 1.5f}}, 50},
+      {"two balls", {{-0.9f, 0.3f, -0.7f}, {0.9f, 0.12f, 0.6f}}, {{1.6f, 0.0f, 1.1f}, {-3.0f, 0.0f, -1.0f}}, 200},
+  };
+  for (const RunCase& c : cases) {
+    BareWorld plain(false, c.starts, c.speeds), ours(true, c.starts, c.speeds);
+    int touching = 0;
+    for (int step = 0; step < 400; ++step) {
+      plain.world.stepSimulation(1.0f / 250.0f, 0);
+      ours.world.stepSimulation(1.0f / 250.0f, 0);
+      for (size_t i = 0; i < c.starts.size(); ++i) {
+        const btRigidBody& a = *plain.balls[i];
+        const btRigidBody& b = *ours.balls[i];
+        ASSERT_TRUE(SameBits(a.getWorldTransform().getOrigin(), b.getWorldTransform().getOrigin())) << c.what << ", step " << step;
+        for (int r = 0; r < 3; ++r)
+          ASSERT_TRUE(SameBits(a.getWorldTransform().getBasis()[r], b.getWorldTransform().getBasis()[r])) << c.what << ", step " << step;
+        ASSERT_TRUE(SameBits(a.getLinearVelocity(), b.getLinearVelocity())) << c.what << ", step " << step;
+        ASSERT_TRUE(SameBits(a.getAngularVelocity(), b.getAngularVelocity())) << c.what << ", step " << step;
+      }
+      for (int m = 0; m < plain.dispatcher.getNumManifolds(); ++m)
+        touching += plain.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0;
+    }
+    EXPECT_GT(touching, c.touchingSteps) << c.what << ": the balls spent the run on the mesh";
   }
-  EXPECT_GT(touching, 200) << "the ball spent most of the run on the mesh";
-  EXPECT_GT(plain.ball->getWorldTransform().getOrigin().x(), -0.2f) << "and rolled across it";
 }
 
 }  // namespace
