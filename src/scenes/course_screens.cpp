@@ -119,8 +119,7 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
   um->T_Level_Credits->horizontalOverflow = HorizontalWrapMode::Overflow;
   um->T_Level_Credits->resizeTextMinSize = 18;
 
-  um->T_Current = Label("Current", c.body, "", UiTheme::kBodySize + 4, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -190}, {560, 46});
-  um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
+  // The badge comes before the score lines, so its growing rings pass under those too.
   RectTransform* badge = UiFactory::CreatePanel("NewRecord", c.body, UiTheme::Gold(), 26, true);
   badge->Place({0.5f, 1.0f}, {188, -114}, {180, 56});
   // The record rings grow from the badge's middle; they come before the text, so they pass
@@ -134,6 +133,8 @@ void BuildCompleted(UI_Manager* um, Transform* root, SettingsCanvas* settings) {
   um->NewRecordBadge = badge->gameObject();
   badge->gameObject()->SetActive(false);
 
+  um->T_Current = Label("Current", c.body, "", UiTheme::kBodySize + 4, UiTheme::TextLight(), {0.5f, 1.0f}, {0, -190}, {560, 46});
+  um->T_Best = Label("Best", c.body, "", UiTheme::kBodySize, UiTheme::TextMuted(), {0.5f, 1.0f}, {0, -238}, {560, 42});
   Text* note = Label("VideoNotReady", c.body, Tx(180, "The video is not ready yet."), 20, UiTheme::TextMuted(), {0.5f, 0.0f},
                      {0, 196}, {560, 28}, false);
   note->gameObject()->SetActive(false);
