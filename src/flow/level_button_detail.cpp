@@ -102,7 +102,10 @@ void Level_Button_Detail::ShowRecordEffect() {
   Template effect = Resources::Load("BestRecord");
   if (!effect) return;
   GameObject* go = Instantiate(effect, transform());
-  if (go) go->transform()->localPosition = Vector3(0.0f, -17.0f, -23.0f);
+  if (!go) return;
+  go->transform()->localPosition = Vector3(0.0f, -17.0f, -23.0f);
+  // Over the tile, under its number and best score, so the ring never hides them.
+  go->transform()->SetSiblingIndex(0);
 }
 
 void Level_Button_Detail::OnClick() {

@@ -130,7 +130,8 @@ PhotonMultiplayerManager* CreateMultiplayerManager() {
 
   // The matchmaking screen: you, VS, the opponent (or the searching pictures), status, Back.
   GameObject* screen = Dim("ScreenMatchMaking", root, 0.78f);
-  RectTransform* card = UiFactory::CreatePanel("Card", screen->transform(), UiTheme::Panel(), UiTheme::kPanelRadius, true);
+  // Solid: the menu's bright buttons and title would show through a see-through card.
+  RectTransform* card = UiFactory::CreatePanel("Card", screen->transform(), UiTheme::PanelSolid(), UiTheme::kPanelRadius, true);
   card->Place({0.5f, 0.5f}, {0, 0}, {940, 560});
   RectTransform* ribbon = UiFactory::CreatePanel("Ribbon", card->transform(), UiTheme::Accent(), UiTheme::kPanelRadius, true);
   ribbon->Place({0.5f, 1.0f}, {0, 8}, {976, 84}, {0.5f, 0.5f});
@@ -156,8 +157,8 @@ PhotonMultiplayerManager* CreateMultiplayerManager() {
   searchRing->gameObject()->AddComponent<LoadingCircle>()->Speed = 240.0f;
   pmm->ImMatchMaking = search->gameObject();
   pmm->ImMatchMakingPicture = search;
-  pmm->T_Status = Label("Status", card->transform(), "", 28, UiTheme::TextLight(), {0.5f, 0}, {0, 120}, {860, 44}, false);
-  Button* back = MakeButton("ButtonBack", card->transform(), TextOf(8, "BACK"), UiTheme::Secondary(), {0.5f, 0}, {0, 48}, {260, 76});
+  pmm->T_Status = Label("Status", card->transform(), "", 28, UiTheme::TextLight(), {0.5f, 0}, {0, 108}, {860, 40}, false);
+  Button* back = MakeButton("ButtonBack", card->transform(), TextOf(8, "BACK"), UiTheme::Secondary(), {0.5f, 0}, {0, 22}, {260, 72});
   Bind(back, pmm, &PhotonMultiplayerManager::OnClickBack);
   pmm->ButtonBack = back->gameObject();
   pmm->ScreenMatchMaking = screen;

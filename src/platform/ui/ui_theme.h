@@ -7,6 +7,7 @@ namespace qf {
 
 struct UiTheme {
   static Color Panel() { return Color::Hex(0x16233A, 0.86f); }
+  static Color PanelSolid() { return Color::Hex(0x16233A); }  // a panel over a busy screen
   static Color PanelLight() { return Color::Hex(0x24385A, 0.92f); }
   static Color Shadow() { return {0.0f, 0.02f, 0.08f, 0.45f}; }
   static Color Accent() { return Color::Hex(0xFF8A3D); }     // primary action
