@@ -33,6 +33,8 @@ struct ProxyChild {
   PoseStamp stamp;
   Rigidbody* stampedOwner = nullptr;
   uint64_t stampedBodies = 0;
+  uint64_t stampId = 0;      // which stamp it is (0: none yet)
+  uint64_t checkedPass = 0;  // the world's last Refresh that found the chain as stamped
 };
 
 struct BodyProxy {
@@ -65,7 +67,7 @@ struct BodyProxy {
   btTransform kinematicTo = btTransform::getIdentity();
   bool kinematicMoving = false;
   bool movedStatic = false;  // a static collider that has moved: simulated as kinematic from then on
-  PoseStamp poseStamp;       // statics and free triggers: the transforms `position` was last read from
+  uint64_t poseStampId = 0;  // statics and free triggers: the child's stamp `position` was last read under
 
   // Per-substep scratch.
   btVector3 preVelocity{0, 0, 0};

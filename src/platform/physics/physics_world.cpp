@@ -147,6 +147,7 @@ bool PhysicsWorld::Impl::ChildUpToDate(const BodyProxy& p, const Collider& c, Ri
 }
 
 void PhysicsWorld::Impl::Refresh() {
+  ++refreshPass;
   const bool structural = owner->structureDirty_ || layersChanged;
   owner->structureDirty_ = false;
   std::vector<Collider*> dirtyColliders;
@@ -169,6 +170,7 @@ void PhysicsWorld::Impl::Refresh() {
     if (ok) {
       if (same) {
         ok = same->desc == c->shapeDesc();
+        if (ok) same->checkedPass = refreshPass;
       } else {
         Rigidbody* body = c->isTrigger ? rb : (p->kind == BodyProxy::Kind::Body ? rb : nullptr);
         ok = ChildUpToDate(*p, *c, body);
@@ -178,6 +180,8 @@ void PhysicsWorld::Impl::Refresh() {
           ch.stamp.Take(c->transform(), body ? body->transform() : nullptr);
           ch.stampedOwner = rb;
           ch.stampedBodies = bodiesEpoch;
+          ch.stampId = ++stampCount;
+          ch.checkedPass = refreshPass;
         }
       }
     }
@@ -481,14 +485,16 @@ void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
 // ---------------------------------------------------------------- stepping
 
 bool PhysicsWorld::Impl::ReadChangedPose(BodyProxy& p, const Transform* t) {
-  // The chain is as it was at the last read, which left p's pose equal to the one it gives.
-  if (p.poseStamp.Matches(t)) return false;
+  // The Refresh just before found the collider's chain as its stamp has it; if the pose was last
+  // read under that same stamp, that read left p's pose equal to the one the chain gives.
+  const ProxyChild& ch = p.children[0];
+  const bool asStamped = ch.checkedPass == refreshPass && ch.collider && ch.collider->transform() == t;
+  if (asStamped && p.poseStampId == ch.stampId) return false;
   Vector3 pos;
   Quaternion rot;
   ReadPose(t, pos, rot, nullptr);
   // A NaN pose never compares equal, so it is read (and counted as moved) every time.
-  if (pos == pos && rot == rot) p.poseStamp.Take(t);
-  else p.poseStamp.Clear();
+  p.poseStampId = asStamped && pos == pos && rot == rot ? ch.stampId : 0;
   if (pos == p.position && rot == p.rotation) return false;
   p.position = pos;
   p.rotation = rot;

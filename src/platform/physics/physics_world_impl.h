@@ -48,6 +48,8 @@ struct PhysicsWorld::Impl {
   std::map<uint64_t, Rigidbody*> rigidbodies;  // in join order
   std::unordered_map<const GameObject*, Rigidbody*> bodyOfObject;
   uint64_t bodiesEpoch = 0;  // counts changes of bodyOfObject (the owners colliders may find)
+  uint64_t refreshPass = 0;  // counts Refresh calls; ReadTransforms always follows one
+  uint64_t stampCount = 0;   // names the stamps taken (from 1)
   std::vector<std::unique_ptr<BodyProxy>> proxies;  // in build order
   std::set<uint64_t> dirtyBodies;
   std::unordered_set<uint64_t> reportedProblems;
@@ -72,7 +74,8 @@ struct PhysicsWorld::Impl {
 
   // Stepping.
   void ReadTransforms(bool teleportOnly);
-  // Reads the pose of a static collider or free trigger into p; false when it is unchanged.
+  // Reads the pose of a static collider or free trigger into p; false when it is unchanged. Only
+  // right after Refresh, whose checks of the chains it reuses.
   bool ReadChangedPose(BodyProxy& p, const Transform* t);
   void ApplyBodySettings(float dt);
   void SubstepPoses(int i, int n);
