@@ -45,6 +45,10 @@ CourseRunResult RunCourseBot(const CourseRunOptions& options) {
     bot = go->AddComponent<Course_Bot>();
     bot->Print = false;
     bot->TimeLimit = options.maxSeconds;
+    // Frames here run unpaced, so the game always waits for the bot's choice. Told, not guessed
+    // from the clocks: on a slow or busy machine the guess could take this run for real time, plan
+    // ahead, and play other shots.
+    bot->PlanInFrame = true;
   });
   Ref<Course_Bot> ref(bot);
   engine.RunUntil([&] { return !ref || ref->done(); }, options.maxSeconds + 5.0f);
