@@ -52,17 +52,26 @@ void Course_Bot::Start() {
   startTime_ = Time::time();
   lastProgress_ = Engine::Current().RealNow();
   auto* loader = gameObject()->engine()->FindObjectOfType<Enable_Track>();
-  GameObject* course = loader ? loader->Track.get() : nullptr;
+  course_ = loader ? loader->Track.get() : nullptr;
+  if (!course_) Finish(loader && !loader->LoadError.empty() ? loader->LoadError : "no course loaded");
+}
+
+// The scratch course is built when the first shot is wanted, not in the level's first frame,
+// which is already the level's longest: each stays under 50 ms in a window.
+bool Course_Bot::BuildLab() {
+  if (lab_) return true;
+  GameObject* course = course_.get();
   if (!course) {
-    Finish(loader && !loader->LoadError.empty() ? loader->LoadError : "no course loaded");
-    return;
+    Finish("the course went away before the first shot");
+    return false;
   }
   lab_ = std::make_unique<ShotLab>(*gameObject()->engine(), course, report_.level);
   if (!lab_->ready()) {
     Finish("shot lab: " + lab_->error());
-    return;
+    return false;
   }
   planner_ = std::make_unique<ShotPlanner>(*lab_);
+  return true;
 }
 
 bool Course_Bot::Ready() const {
@@ -153,6 +162,7 @@ void Course_Bot::Update() {
   switch (phase_) {
     case Phase::WaitReady:
       if (!Ready()) return;
+      if (!BuildLab()) return;
       if (MaxStrikes > 0 && report_.strikes >= MaxStrikes) {
         report_.strikeLimit = true;
         Finish("stopped after " + std::to_string(report_.strikes) + " strikes");

@@ -98,6 +98,8 @@ class Course_Bot : public qf::Component {
 
   qf::Ref<Input_Control> IC;
   qf::Ref<UI_Manager> UM;
+  bool BuildLab();
+  qf::Ref<qf::GameObject> course_;  // the game's course, which the scratch copy is made from
   std::unique_ptr<ShotLab> lab_;
   std::unique_ptr<ShotPlanner> planner_;
   Phase phase_ = Phase::WaitReady;
