@@ -13,8 +13,6 @@
 #include "flow/build_order.h"
 #include "platform/core/core.h"
 #include "platform/physics/physics_world.h"
-#include "platform/prefs/player_prefs.h"
-#include "playerdata/player_keys.h"
 #include "tools/bot/course_bot.h"
 
 #include "scenes/scenes.h"
@@ -57,13 +55,7 @@ void BM_BotFrameTimes(benchmark::State& state) {
   const bool worker = state.range(0) != 0;
   double longest = 0, later = 0, over50 = 0, frames = 0, holed = 0, strikes = 0;
   for (auto _ : state) {
-    qf::PlayerPrefs::UseMemoryStore();
-    qf::PlayerPrefs::SetInt(game::kSelectedLevel, 30);
-    for (const char* k : {game::kFirstControls, game::kInstructionsSwipeH, game::kInstructionsSwipeV, game::kInstructionsButtonsH,
-                          game::kInstructionsButtonsV, game::kInstructionsShoot, game::kPowerUpInstructions})
-      qf::PlayerPrefs::SetInt(k, 1);
-    qf::PlayerPrefs::SetInt(game::kInputType, 1);
-    qf::PlayerPrefs::SetInt(game::kControlSide, 1);
+    game::UseBotPlayPrefs(30);
     qf::Engine engine;
     engine.AddSystem<qf::PhysicsWorld>();
     game::RegisterScenes();

@@ -14,9 +14,8 @@
 #include "platform/core/core.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/prefs/player_prefs.h"
-#include "playerdata/player_keys.h"
 #include "scenes/scenes.h"
+#include "tools/bot/course_run.h"
 #include "tools/bot/shot_lab.h"
 
 namespace {
@@ -30,15 +29,7 @@ double ThreadCpuSeconds() {
 void BM_ScratchFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   // Single play of the level, past the first-time tips, as the bot's own runs set it up.
-  qf::PlayerPrefs::UseMemoryStore();
-  qf::PlayerPrefs::SetInt(game::kGameType, 0);
-  qf::PlayerPrefs::SetInt(game::kGameMode, 0);
-  qf::PlayerPrefs::SetInt(game::kSelectedLevel, level);
-  for (const char* k : {game::kFirstControls, game::kInstructionsSwipeH, game::kInstructionsSwipeV, game::kInstructionsButtonsH,
-                        game::kInstructionsButtonsV, game::kInstructionsShoot, game::kPowerUpInstructions})
-    qf::PlayerPrefs::SetInt(k, 1);
-  qf::PlayerPrefs::SetInt(game::kInputType, 1);
-  qf::PlayerPrefs::SetInt(game::kControlSide, 1);
+  game::UseBotPlayPrefs(level);
   qf::Engine engine;
   engine.AddSystem<qf::PhysicsWorld>();
   game::RegisterScenes();

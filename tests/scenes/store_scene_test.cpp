@@ -113,7 +113,7 @@ TEST_F(StoreScreens, NoButtonCoversAnotherInAnySection) {
   auto overlap = [](const Rect& a, const Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
-  PlayerPrefs::UseMemoryStore();
+  PlayerPrefs::UseMemoryStore();  // a new player's empty store, kept off the disk
   Store_Script* store = Open("en");
   ASSERT_NE(store, nullptr);
   const std::pair<const char*, void (Store_Script::*)()> sections[] = {{"balls", &Store_Script::SelectSection_Ball},

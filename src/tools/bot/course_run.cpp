@@ -12,18 +12,21 @@
 namespace game {
 using namespace qf;
 
-CourseRunResult RunCourseBot(const CourseRunOptions& options) {
-  CourseRunResult out;
+void UseBotPlayPrefs(int level) {
   PlayerPrefs::UseMemoryStore();
   PlayerPrefs::SetInt(kGameType, 0);
   PlayerPrefs::SetInt(kGameMode, 0);
-  PlayerPrefs::SetInt(kSelectedLevel, options.level);
-  // Past the first-time tips, as a returning player.
+  PlayerPrefs::SetInt(kSelectedLevel, level);
   for (const char* k : {kFirstControls, kInstructionsSwipeH, kInstructionsSwipeV, kInstructionsButtonsH, kInstructionsButtonsV,
                         kInstructionsShoot, kPowerUpInstructions})
     PlayerPrefs::SetInt(k, 1);
   PlayerPrefs::SetInt(kInputType, 1);
   PlayerPrefs::SetInt(kControlSide, 1);
+}
+
+CourseRunResult RunCourseBot(const CourseRunOptions& options) {
+  CourseRunResult out;
+  UseBotPlayPrefs(options.level);
 
   Engine engine;
   engine.AddSystem<PhysicsWorld>();

@@ -27,4 +27,9 @@ struct CourseRunResult {
 
 CourseRunResult RunCourseBot(const CourseRunOptions& options);
 
+// Switches the preferences to a fresh in-memory store set up as for the bot's runs: fixed-shots
+// single play of `level`, the first-time tips behind the player (a designer's check of the course,
+// not of the tips), swipe controls on the right.
+void UseBotPlayPrefs(int level);
+
 }  // namespace game
