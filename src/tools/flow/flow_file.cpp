@@ -20,6 +20,55 @@ constexpr int kMaxRunFlowDepth = 8;
 constexpr int kMaxNesting = 40;
 constexpr size_t kMaxIndent = 200;
 
+// Counts in a pattern past this are refused: the standard library's regex
+// copies a repeated atom once per count and overflows on long numbers.
+constexpr long kMaxRegexCount = 1000;
+// Its compiler and matcher also recurse per group and per character; flows match short texts.
+constexpr size_t kMaxRegexLength = 400;
+constexpr int kMaxRegexGroups = 20;
+
+// Why the standard regex compiler must not see this pattern, or "" when it may.
+// Back-references are refused (a flow matches shown text, it never needs them),
+// and so are repeat counts over kMaxRegexCount, long patterns and many groups.
+std::string UnsafeRegex(const std::string& p) {
+  if (p.size() > kMaxRegexLength) return "longer than " + std::to_string(kMaxRegexLength) + " characters";
+  bool inClass = false;
+  int groups = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    char c = p[i];
+    if (c == '(' && !inClass && ++groups > kMaxRegexGroups)
+      return "more than " + std::to_string(kMaxRegexGroups) + " groups";
+    if (c == '\\') {
+      if (i + 1 < p.size() && p[i + 1] >= '1' && p[i + 1] <= '9' && !inClass)
+        return "back-references (\\1 and on) are not supported";
+      ++i;
+      continue;
+    }
+    if (inClass) {
+      if (c == ']') inClass = false;
+      continue;
+    }
+    if (c == '[') {
+      inClass = true;
+      if (i + 1 < p.size() && p[i + 1] == '^') ++i;
+      if (i + 1 < p.size() && p[i + 1] == ']') ++i;  // a leading ']' is a literal
+      continue;
+    }
+    if (c != '{') continue;
+    long n = 0;
+    for (size_t j = i + 1; j < p.size() && p[j] != '}'; ++j) {
+      if (p[j] == ',') {
+        n = 0;
+        continue;
+      }
+      if (p[j] < '0' || p[j] > '9') break;
+      n = n * 10 + (p[j] - '0');
+      if (n > kMaxRegexCount) return "repeat counts above " + std::to_string(kMaxRegexCount) + " are not supported";
+    }
+  }
+  return "";
+}
+
 // The line (1-based) at which the text nests deeper than a flow can, or 0.
 int TooDeep(const std::string& text) {
   int depth = 0, line = 1;
@@ -194,6 +243,8 @@ class Parser {
     } else if (f.count("regex")) {
       s.target.kind = FlowTarget::Kind::Regex;
       s.target.value = Text(f["regex"], command + " regex");
+      std::string unsafe = UnsafeRegex(s.target.value);
+      if (!unsafe.empty()) throw At(f["regex"], command + " regex: " + unsafe);
       try {
         s.target.pattern = std::regex(s.target.value, std::regex::ECMAScript);
       } catch (const std::regex_error& e) {

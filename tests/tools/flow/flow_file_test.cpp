@@ -85,6 +85,11 @@ TEST(FlowFile, RefusesWhatCannotRunNamingTheLine) {
       {"- tapOn: {point: \"50,80\"}\n", 1, "x%,y%"},
       {"- tapOn: {point: \"50%,180%\"}\n", 1, "between 0% and 100%"},
       {"- assertVisible: {regex: \"(\"}\n", 1, "not a valid regular expression"},
+      // The standard regex compiler overflows on these rather than refusing them.
+      {"- assertVisible: {regex: \"(A)\\\\7777777777777777777\"}\n", 1, "back-references"},
+      {"- assertVisible: {regex: \"A{2,99999999999}\"}\n", 1, "repeat counts above 1000"},
+      {"- assertVisible: {regex: \"" + std::string(30, '(') + "A" + std::string(30, ')') + "\"}\n", 1, "more than 20 groups"},
+      {"- assertVisible: {regex: \"" + std::string(500, 'A') + "\"}\n", 1, "longer than 400"},
       {"- assertVisible: {point: \"1%,1%\"}\n", 1, "no field 'point'"},
       {"- swipe: {start: \"1%,1%\"}\n", 1, "start and end"},
       {"- key: Hyper\n", 1, "not a key the game reads"},
@@ -105,6 +110,30 @@ TEST(FlowFile, RefusesWhatCannotRunNamingTheLine) {
     EXPECT_FALSE(ParseFlowText(c.text, "flows/bad.yaml", &f, &error)) << c.text;
     EXPECT_EQ(error.rfind("flows/bad.yaml:" + std::to_string(c.line) + ":", 0), 0u) << c.text << " -> " << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+  }
+}
+
+// The guard against regexes the standard compiler mishandles lets through
+// counts and bracketed text that only look like them.
+TEST(FlowFile, RegexGuardKeepsOrdinaryPatterns) {
+  struct Case {
+    const char* regex;
+    const char* matches;
+  };
+  const Case cases[] = {
+      {"LEVEL \\\\d{1,3}", "LEVEL 120"},
+      {"[{99999}]+", "{9}"},
+      {"COINS \\\\{1000000\\\\}", "COINS {1000000}"},
+      {"A{1000}", nullptr},
+  };
+  for (const Case& c : cases) {
+    Flow f;
+    std::string error;
+    ASSERT_TRUE(ParseFlowText(std::string("- assertVisible: {regex: \"") + c.regex + "\"}\n", "flows/x.yaml", &f, &error))
+        << c.regex << " -> " << error;
+    if (c.matches) {
+      EXPECT_TRUE(std::regex_match(c.matches, f.steps[0].target.pattern)) << c.regex;
+    }
   }
 }
 
