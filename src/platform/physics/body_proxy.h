@@ -12,7 +12,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/mesh_cooking.h"
 #include "platform/physics/physic_material.h"
-#include "platform/physics/pose_stamp.h"
+#include "platform/physics/transform_watch.h"
 
 namespace qf {
 
@@ -28,9 +28,9 @@ struct ProxyChild {
   MaterialValues material;
   float rollRadius = 0.0f;   // lever arm of rolling resistance (sphere and capsule radius)
   float innerRadius = 0.0f;  // radius used for continuous detection
-  // The collider's transforms when it was last found up to date, the body that owned it then and
-  // the owners' epoch then: while all three hold, only its shape fields can have changed.
-  PoseStamp stamp;
+  // The collider's transform chain as it was when last found up to date, the body that owned it
+  // then and the owners' epoch then: while all three hold, only its shape fields can have changed.
+  TransformWatch::Chain chain;
   Rigidbody* stampedOwner = nullptr;
   uint64_t stampedBodies = 0;
   uint64_t stampId = 0;      // which stamp it is (0: none yet)
@@ -45,6 +45,7 @@ struct BodyProxy {
   Rigidbody* rigidbody = nullptr;  // Body: its owner. Trigger: the body it rides on, if any.
   std::vector<ProxyChild> children;
   bool compound = false;
+  bool meshChild = false;  // a body with a mesh among its colliders (built convex or concave by its kind)
   int layer = 0;
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned shapes (children first, top last)

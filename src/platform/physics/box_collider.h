@@ -10,12 +10,15 @@ class BoxCollider : public Collider {
   Vector3 center{0.0f};
   Vector3 size{1.0f};
 
-  ColliderShapeDesc shapeDesc() const override {
+  ColliderShapeDesc shapeDesc() const final {
     ColliderShapeDesc d;
     d.type = ColliderShapeType::Box;
     d.center = center;
     d.size = size;
     return d;
+  }
+  bool ShapeStillIs(const ColliderShapeDesc& built) const final {
+    return built.type == ColliderShapeType::Box && built.center == center && built.size == size;
   }
 };
 

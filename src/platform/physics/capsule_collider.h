@@ -13,7 +13,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;
   int direction = 1;
 
-  ColliderShapeDesc shapeDesc() const override {
+  ColliderShapeDesc shapeDesc() const final {
     ColliderShapeDesc d;
     d.type = ColliderShapeType::Capsule;
     d.center = center;
@@ -21,6 +21,10 @@ class CapsuleCollider : public Collider {
     d.height = height;
     d.direction = direction;
     return d;
+  }
+  bool ShapeStillIs(const ColliderShapeDesc& built) const final {
+    return built.type == ColliderShapeType::Capsule && built.center == center && built.radius == radius &&
+           built.height == height && built.direction == direction;
   }
 };
 

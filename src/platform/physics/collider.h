@@ -52,6 +52,10 @@ class Collider : public Component {
   bool inWorld() const { return world_ != nullptr; }
 
   virtual ColliderShapeDesc shapeDesc() const = 0;
+  // True when shapeDesc() would give `built` again, where `built` came from this collider's own
+  // shapeDesc() (so the fields its shape does not set hold what shapeDesc leaves in them). The
+  // world asks every step; the shapes compare their fields in place.
+  virtual bool ShapeStillIs(const ColliderShapeDesc& built) const { return built == shapeDesc(); }
 
   void OnEnable() override;
   void OnDisable() override;

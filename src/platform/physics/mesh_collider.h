@@ -23,12 +23,15 @@ class MeshCollider : public Collider {
   std::shared_ptr<MeshData> sharedMesh;
   unsigned cookingOptions = kCookDefault;
 
-  ColliderShapeDesc shapeDesc() const override {
+  ColliderShapeDesc shapeDesc() const final {
     ColliderShapeDesc d;
     d.type = ColliderShapeType::Mesh;
     d.mesh = sharedMesh;
     d.cooking = cookingOptions;
     return d;
+  }
+  bool ShapeStillIs(const ColliderShapeDesc& built) const final {
+    return built.type == ColliderShapeType::Mesh && built.mesh == sharedMesh && built.cooking == cookingOptions;
   }
 };
 

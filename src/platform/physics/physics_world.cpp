@@ -148,7 +148,9 @@ bool PhysicsWorld::Impl::ChildUpToDate(const BodyProxy& p, const Collider& c, Ri
 
 void PhysicsWorld::Impl::Refresh() {
   ++refreshPass;
-  const bool structural = owner->structureDirty_ || layersChanged;
+  // A collider or body that joined or left may have taken a watched transform with it.
+  if (owner->structureDirty_) watch.Reset();
+  else watch.Scan(refreshPass);
   owner->structureDirty_ = false;
   std::vector<Collider*> dirtyColliders;
   for (auto& [id, c] : colliders) {
@@ -158,7 +160,7 @@ void PhysicsWorld::Impl::Refresh() {
     ProxyChild* same = nullptr;
     if (p && c->child_ >= 0 && c->child_ < static_cast<int>(p->children.size())) {
       ProxyChild& ch = p->children[c->child_];
-      if (ch.collider == c && ch.stampedBodies == bodiesEpoch && ch.stamp.Matches(c->transform())) same = &ch;
+      if (ch.collider == c && ch.stampedBodies == bodiesEpoch && watch.Holds(ch.chain)) same = &ch;
     }
     Rigidbody* rb = same ? same->stampedOwner : FindOwner(c);
     bool ok = p != nullptr;
@@ -169,7 +171,7 @@ void PhysicsWorld::Impl::Refresh() {
     }
     if (ok) {
       if (same) {
-        ok = same->desc == c->shapeDesc();
+        ok = c->ShapeStillIs(same->desc);
         if (ok) same->checkedPass = refreshPass;
       } else {
         Rigidbody* body = c->isTrigger ? rb : (p->kind == BodyProxy::Kind::Body ? rb : nullptr);
@@ -177,7 +179,7 @@ void PhysicsWorld::Impl::Refresh() {
         if (ok) {
           // A body child is checked relative to its body: where the body is does not matter.
           ProxyChild& ch = p->children[c->child_];
-          ch.stamp.Take(c->transform(), body ? body->transform() : nullptr);
+          watch.Take(ch.chain, c->transform(), body ? body->transform() : nullptr, refreshPass);
           ch.stampedOwner = rb;
           ch.stampedBodies = bodiesEpoch;
           ch.stampId = ++stampCount;
@@ -195,10 +197,8 @@ void PhysicsWorld::Impl::Refresh() {
   }
   for (auto& [id, rb] : rigidbodies) {
     BodyProxy* p = rb->proxy_;
-    bool hasMesh = p && std::any_of(p->children.begin(), p->children.end(),
-                                    [](const ProxyChild& ch) { return ch.desc.type == ColliderShapeType::Mesh; });
     if (!p || rb->kindChanged_ || (p->layer != rb->gameObject()->layer()) ||
-        (hasMesh && (p->builtMass > 0.0f) == rb->isKinematic()))
+        (p->meshChild && (p->builtMass > 0.0f) == rb->isKinematic()))
       dirtyBodies.insert(id);
     rb->kindChanged_ = false;
   }
@@ -211,7 +211,6 @@ void PhysicsWorld::Impl::Refresh() {
     }
   }
   if (dirtyColliders.empty() && dirtyBodies.empty()) return;
-  (void)structural;
   std::unordered_map<const Collider*, Rigidbody*> owners;
   owners.reserve(colliders.size());
   for (auto& [id, c] : colliders) owners.emplace(c, FindOwner(c));
@@ -323,6 +322,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody* rb, const std::unordered_map<const
     parts.push_back({shape, MakeTransform(ch.relPosition + q * built.offset, q)});
     c->child_ = static_cast<int>(p->children.size());
     c->proxy_ = p;
+    p->meshChild = p->meshChild || ch.desc.type == ColliderShapeType::Mesh;
     p->children.push_back(ch);
   }
 

@@ -16,6 +16,7 @@
 #include "platform/physics/mesh_cooking.h"
 #include "platform/physics/pair_tracker.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/transform_watch.h"
 
 namespace qf {
 
@@ -49,6 +50,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const GameObject*, Rigidbody*> bodyOfObject;
   uint64_t bodiesEpoch = 0;  // counts changes of bodyOfObject (the owners colliders may find)
   uint64_t refreshPass = 0;  // counts Refresh calls; ReadTransforms always follows one
+  TransformWatch watch;      // the transforms the colliders hang from, compared once per Refresh
   uint64_t stampCount = 0;   // names the stamps taken (from 1)
   std::vector<std::unique_ptr<BodyProxy>> proxies;  // in build order
   std::set<uint64_t> dirtyBodies;

@@ -11,12 +11,15 @@ class SphereCollider : public Collider {
   Vector3 center{0.0f};
   float radius = 0.5f;
 
-  ColliderShapeDesc shapeDesc() const override {
+  ColliderShapeDesc shapeDesc() const final {
     ColliderShapeDesc d;
     d.type = ColliderShapeType::Sphere;
     d.center = center;
     d.radius = radius;
     return d;
+  }
+  bool ShapeStillIs(const ColliderShapeDesc& built) const final {
+    return built.type == ColliderShapeType::Sphere && built.center == center && built.radius == radius;
   }
 };
 
