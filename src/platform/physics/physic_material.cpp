@@ -15,18 +15,6 @@ float CombineMaterialValue(float a, float b, PhysicMaterialCombine ma, PhysicMat
   return 0.5f * (a + b);
 }
 
-MaterialValues MaterialValues::Of(const PhysicMaterial* m) {
-  MaterialValues v;
-  if (!m) return v;
-  auto finite = [](float x, float fallback) { return std::isfinite(x) ? std::max(0.0f, x) : fallback; };
-  v.friction = finite(m->dynamicFriction, 0.6f);
-  v.bounciness = std::clamp(finite(m->bounciness, 0.0f), 0.0f, 1.0f);
-  v.rollingFriction = finite(m->rollingFriction, 0.0f);
-  v.frictionCombine = m->frictionCombine;
-  v.bounceCombine = m->bounceCombine;
-  return v;
-}
-
 float PhysicMaterial::CombineFriction(const PhysicMaterial* a, const PhysicMaterial* b) {
   MaterialValues x = MaterialValues::Of(a), y = MaterialValues::Of(b);
   return CombineMaterialValue(x.friction, y.friction, x.frictionCombine, y.frictionCombine);

@@ -6,6 +6,8 @@
 // coefficient c slows by about (5/7)·c·g, whatever its size. The two materials' values add up.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -41,7 +43,18 @@ struct MaterialValues {
   PhysicMaterialCombine frictionCombine = PhysicMaterialCombine::Average;
   PhysicMaterialCombine bounceCombine = PhysicMaterialCombine::Average;
 
-  static MaterialValues Of(const PhysicMaterial* m);
+  // Inline: the world takes every collider's snapshot every step.
+  static MaterialValues Of(const PhysicMaterial* m) {
+    MaterialValues v;
+    if (!m) return v;
+    auto finite = [](float x, float fallback) { return std::isfinite(x) ? std::max(0.0f, x) : fallback; };
+    v.friction = finite(m->dynamicFriction, 0.6f);
+    v.bounciness = std::clamp(finite(m->bounciness, 0.0f), 0.0f, 1.0f);
+    v.rollingFriction = finite(m->rollingFriction, 0.0f);
+    v.frictionCombine = m->frictionCombine;
+    v.bounceCombine = m->bounceCombine;
+    return v;
+  }
   bool operator==(const MaterialValues&) const = default;
 };
 

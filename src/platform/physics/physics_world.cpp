@@ -485,11 +485,9 @@ void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
 // ---------------------------------------------------------------- stepping
 
 bool PhysicsWorld::Impl::ReadChangedPose(BodyProxy& p, const Transform* t) {
-  // The Refresh just before found the collider's chain as its stamp has it; if the pose was last
-  // read under that same stamp, that read left p's pose equal to the one the chain gives.
   const ProxyChild& ch = p.children[0];
   const bool asStamped = ch.checkedPass == refreshPass && ch.collider && ch.collider->transform() == t;
-  if (asStamped && p.poseStampId == ch.stampId) return false;
+  if (asStamped && PoseAsRead(p)) return false;
   Vector3 pos;
   Quaternion rot;
   ReadPose(t, pos, rot, nullptr);
@@ -507,6 +505,8 @@ void PhysicsWorld::Impl::ReadTransforms(bool teleportOnly) {
     BodyProxy* p = up.get();
     switch (p->kind) {
       case BodyProxy::Kind::Static: {
+        // Never moved and as last read: nothing to do (its kinematic fields count once it moves).
+        if (!p->movedStatic && PoseAsRead(*p)) break;
         Transform* t = p->children[0].collider->transform();
         btTransform current = p->object->getWorldTransform();
         p->kinematicFrom = p->kinematicTo = current;

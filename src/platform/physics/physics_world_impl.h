@@ -79,6 +79,13 @@ struct PhysicsWorld::Impl {
   // Reads the pose of a static collider or free trigger into p; false when it is unchanged. Only
   // right after Refresh, whose checks of the chains it reuses.
   bool ReadChangedPose(BodyProxy& p, const Transform* t);
+  // True when the Refresh just before found the chain of p's collider (a static or free trigger)
+  // unchanged since it was taken, and p's pose was last read under that same take: then that read
+  // left p's pose equal to the one the chain gives.
+  bool PoseAsRead(const BodyProxy& p) const {
+    const ProxyChild& ch = p.children[0];
+    return ch.checkedPass == refreshPass && p.poseStampId == ch.stampId;
+  }
   void ApplyBodySettings(float dt);
   void SubstepPoses(int i, int n);
   void BeforeSubstep(float sub);

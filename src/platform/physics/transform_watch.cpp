@@ -17,14 +17,16 @@ bool SameBits(const T& a, const T& b) {
 
 void TransformWatch::Reset() {
   nodes_.clear();
+  topDown_.clear();
   index_.clear();
   ++generation_;
 }
 
 bool TransformWatch::Scan(uint64_t pass) {
-  // A node is read only once one of its children earlier in the table (or, for a collider's own
-  // transform, its registered collider) has shown it is still alive; a changed parent stops the
-  // scan before it reads the old one.
+  // A node is read only once the node of one of its children (or, for a collider's own
+  // transform, its registered collider) has shown it is still there: a changed parent stops the
+  // scan before anything reads the old one.
+  bool changed = false;
   for (Node& n : nodes_) {
     const Transform* t = n.transform;
     if (t->parent() != n.parent) {
@@ -37,40 +39,54 @@ bool TransformWatch::Scan(uint64_t pass) {
       n.layer = go->layer();
       n.scale = t->localScale;
       n.otherChanged = pass;
+      changed = true;
     }
     if (!SameBits(t->localPosition, n.position) || !SameBits(t->localRotation, n.rotation)) {
       n.position = t->localPosition;
       n.rotation = t->localRotation;
       n.poseChanged = pass;
+      // A pose no chain counts (a body's own, written back every step) need not reach the paths.
+      changed = changed || n.poseRead;
     }
   }
-  return true;
-}
-
-bool TransformWatch::Holds(const Chain& chain) const {
-  if (chain.generation != generation_) return false;
-  const uint64_t since = chain.takenPass;
-  const uint32_t n = static_cast<uint32_t>(chain.links.size());
-  for (uint32_t i = 0; i < n; ++i) {
-    const Node& node = nodes_[chain.links[i]];
-    if (node.otherChanged > since || (i < chain.scaleOnlyFrom && node.poseChanged > since)) return false;
-  }
+  if (changed)
+    for (uint32_t i : topDown_) UpdatePaths(nodes_[i]);
   return true;
 }
 
 void TransformWatch::Take(Chain& chain, const Transform* t, const Transform* scaleOnlyFrom, uint64_t pass) {
-  chain.links.clear();
-  chain.scaleOnlyFrom = UINT32_MAX;
+  chain.wholeLinks = kAllLinks;
   chain.generation = generation_;
   chain.takenPass = pass;
-  for (; t; t = t->parent()) {
-    if (t == scaleOnlyFrom) chain.scaleOnlyFrom = static_cast<uint32_t>(chain.links.size());
+  const size_t firstAdded = nodes_.size();
+  std::vector<uint32_t> links;
+  uint32_t below = kNone;  // the node added just before, waiting for its parent's index
+  for (uint32_t depth = 0; t; t = t->parent(), ++depth) {
+    if (t == scaleOnlyFrom) chain.wholeLinks = depth;
     auto [it, added] = index_.try_emplace(t, static_cast<uint32_t>(nodes_.size()));
+    if (below != kNone) nodes_[below].up = it->second;
+    below = kNone;
     if (added) {
       const GameObject* go = t->gameObject();
-      nodes_.push_back({t, t->parent(), go, go->layer(), t->localPosition, t->localRotation, t->localScale});
+      nodes_.push_back({t, t->parent(), go, go->layer(), kNone, t->localPosition, t->localRotation, t->localScale});
+      below = it->second;
     }
-    chain.links.push_back(it->second);
+    links.push_back(it->second);
+  }
+  chain.leaf = links.empty() ? 0 : links[0];
+  // The nodes just added came leaf first; their ancestors already in the table come before them.
+  for (size_t i = nodes_.size(); i-- > firstAdded;) topDown_.push_back(static_cast<uint32_t>(i));
+  // A node whose pose this chain is the first to count may have changed unseen by the paths.
+  bool newlyRead = false;
+  for (size_t i = 0; i < links.size() && i < chain.wholeLinks; ++i) {
+    Node& n = nodes_[links[i]];
+    newlyRead = newlyRead || (!n.poseRead && n.poseChanged > 0);
+    n.poseRead = true;
+  }
+  if (newlyRead) {
+    for (uint32_t i : topDown_) UpdatePaths(nodes_[i]);
+  } else {
+    for (size_t i = nodes_.size(); i-- > firstAdded;) UpdatePaths(nodes_[i]);
   }
 }
 

@@ -26,15 +26,17 @@ class Transform;
 
 class TransformWatch {
  public:
-  // A collider's chain as the table knows it: its links from the collider's own transform up to
-  // the root. From link `scaleOnlyFrom` up only scale, objects and layers count (a body child's
-  // pose relative to its body does not depend on where the body is).
+  // A collider's chain as the table knows it: its own transform (the leaf) and everything above.
+  // With a body, only the links below the body count whole; from the body up only scale,
+  // objects and layers count (a body child's pose relative to its body does not depend on where
+  // the body is).
   struct Chain {
-    std::vector<uint32_t> links;
-    uint32_t scaleOnlyFrom = 0;
+    uint32_t leaf = 0;
+    uint32_t wholeLinks = 0;  // links counted whole, from the leaf up (kAllLinks: all of them)
     uint64_t generation = 0;  // the table it belongs to (0: none)
     uint64_t takenPass = 0;
   };
+  static constexpr uint32_t kAllLinks = UINT32_MAX;
 
   // Forgets every transform; chains taken before no longer hold.
   void Reset();
@@ -42,7 +44,15 @@ class TransformWatch {
   // False when a watched transform has another parent: then the table has been reset.
   bool Scan(uint64_t pass);
   // True when `chain` belongs to this table and none of its links changed since it was taken.
-  bool Holds(const Chain& chain) const;
+  bool Holds(const Chain& chain) const {
+    if (chain.generation != generation_) return false;
+    const Node* n = &nodes_[chain.leaf];
+    if (n->pathOther > chain.takenPass) return false;
+    if (chain.wholeLinks == kAllLinks) return n->pathPose <= chain.takenPass;
+    for (uint32_t i = 0; i < chain.wholeLinks; ++i, n = &nodes_[n->up])
+      if (n->poseChanged > chain.takenPass) return false;
+    return true;
+  }
   // Takes the chain of `t` in this pass (after this pass's Scan), watching the transforms not yet
   // watched. From `scaleOnlyFrom` up (when it is one of them) only scale, objects and layers count.
   void Take(Chain& chain, const Transform* t, const Transform* scaleOnlyFrom, uint64_t pass);
@@ -50,18 +60,32 @@ class TransformWatch {
   size_t size() const { return nodes_.size(); }
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
   struct Node {
     const Transform* transform;
-    const Transform* parent;  // the table holds a node's parent only after the node itself
+    const Transform* parent;
     const GameObject* object;
     int layer;
+    uint32_t up;  // the parent's node (kNone at the root)
     Vector3 position;
     Quaternion rotation;
     Vector3 scale;
     uint64_t poseChanged = 0;   // last pass that saw the position or rotation change
     uint64_t otherChanged = 0;  // last pass that saw the scale, object or layer change
+    // The latest of those passes over the node and all its ancestors.
+    uint64_t pathPose = 0;
+    uint64_t pathOther = 0;
+    bool poseRead = false;  // some chain counts this node's position and rotation
   };
+  void UpdatePaths(Node& n) {
+    const Node* p = n.up == kNone ? nullptr : &nodes_[n.up];
+    n.pathPose = p && p->pathPose > n.poseChanged ? p->pathPose : n.poseChanged;
+    n.pathOther = p && p->pathOther > n.otherChanged ? p->pathOther : n.otherChanged;
+  }
+  // In the order Scan reads them: every node after one of its children (its witness that it is
+  // still there), a collider's own transform anywhere.
   std::vector<Node> nodes_;
+  std::vector<uint32_t> topDown_;  // the same nodes, every one after its parent
   std::unordered_map<const Transform*, uint32_t> index_;
   uint64_t generation_ = 1;
 };
