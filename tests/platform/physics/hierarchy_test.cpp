@@ -1,6 +1,6 @@
-// Changes made above a collider (to a parent's or grandparent's local fields, the hierarchy, a
-// layer, a body added higher up) reach the world at the next step, after steps in which nothing
-// changed and the world had no reason to look again.
+// Changes made to a collider or above it (its shape fields, a parent's or grandparent's local
+// fields, the hierarchy, a layer, a collider or body added or removed) reach the world at the next
+// step, after steps in which nothing changed and the world had no reason to look again.
 #include <cctype>
 #include <functional>
 #include <ostream>
@@ -21,12 +21,17 @@ struct Hierarchy {
 struct ChangeCase {
   const char* name;
   std::function<void(Hierarchy&)> change;
-  // A ray that must hit the box after the change, where, and a mask for it.
+  // A ray cast after the change, the distance it must hit at, and a mask for it.
   Vector3 from;
   Vector3 direction;
   float distance;
   int mask = kAllLayers;
+  // The object it must hit (null: nothing) and whether it sees triggers.
+  GameObject* Hierarchy::*hits = &Hierarchy::box;
+  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
 };
+
+BoxCollider* BoxOf(Hierarchy& h) { return h.box->GetComponent<BoxCollider>(); }
 
 void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -50,8 +55,13 @@ TEST_P(HierarchyChangeTest, ReachesTheWorldAtTheNextStep) {
 
   c.change(h);
   s.Steps(1);
-  ASSERT_TRUE(Physics::Raycast(c.from, c.direction, hit, 10.0f, c.mask)) << c.name;
-  EXPECT_EQ(hit.collider->gameObject(), h.box) << c.name;
+  const bool any = Physics::Raycast(c.from, c.direction, hit, 10.0f, c.mask, c.triggers);
+  if (!c.hits) {
+    EXPECT_FALSE(any) << c.name << ": hit " << hit.collider->gameObject()->name();
+    return;
+  }
+  ASSERT_TRUE(any) << c.name;
+  EXPECT_EQ(hit.collider->gameObject(), h.*c.hits) << c.name;
   EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
 }
 
@@ -68,7 +78,24 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 0}, kQuarterTurnY * Vector3(1, 0, 0), 1.9f},
         ChangeCase{"box given another parent", [](Hierarchy& h) { h.box->transform()->SetParent(h.other->transform(), false); },
                    {0, 0, 5}, {1, 0, 0}, 1.9f},
-        ChangeCase{"box's layer changed", [](Hierarchy& h) { h.box->SetLayer(14); }, {0, 0, 0}, {1, 0, 0}, 1.9f, 1 << 14}),
+        ChangeCase{"box's layer changed", [](Hierarchy& h) { h.box->SetLayer(14); }, {0, 0, 0}, {1, 0, 0}, 1.9f, 1 << 14},
+        ChangeCase{"box scaled", [](Hierarchy& h) { h.box->transform()->localScale = Vector3(3.0f, 1.0f, 1.0f); },
+                   {0, 0, 0}, {1, 0, 0}, 1.7f},
+        ChangeCase{"box's size changed", [](Hierarchy& h) { BoxOf(h)->size = Vector3(0.6f, 1.0f, 1.0f); },
+                   {0, 0, 0}, {1, 0, 0}, 1.7f},
+        ChangeCase{"box's centre changed", [](Hierarchy& h) { BoxOf(h)->center = Vector3(-0.5f, 0.0f, 0.0f); },
+                   {0, 0, 0}, {1, 0, 0}, 1.4f},
+        ChangeCase{"box made a trigger", [](Hierarchy& h) { BoxOf(h)->isTrigger = true; },
+                   {0, 0, 0}, {1, 0, 0}, 0.0f, kAllLayers, nullptr, QueryTriggerInteraction::Ignore},
+        ChangeCase{"box's collider removed", [](Hierarchy& h) { Destroy(BoxOf(h)); },
+                   {0, 0, 0}, {1, 0, 0}, 0.0f, kAllLayers, nullptr},
+        ChangeCase{"collider added to the parent",
+                   [](Hierarchy& h) {
+                     auto* bc = h.parent->AddComponent<BoxCollider>();
+                     bc->center = Vector3(1.0f, 0.0f, 0.0f);
+                     bc->size = Vector3(0.2f, 1.0f, 1.0f);
+                   },
+                   {0, 0, 0}, {1, 0, 0}, 0.9f, kAllLayers, &Hierarchy::parent}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) {
       std::string n;
       for (const char* p = info.param.name; *p; ++p)
