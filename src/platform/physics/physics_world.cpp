@@ -146,14 +146,31 @@ bool PhysicsWorld::Impl::ChildUpToDate(const BodyProxy& p, const Collider& c, Ri
   return true;
 }
 
+// The settled colliders' checks: true when every one is still as built.
+bool PhysicsWorld::Impl::RefreshSettled() {
+  for (SettledCollider& s : settled) {
+    Collider* c = s.collider;
+    ProxyChild& ch = *s.child;
+    if (c->isTrigger != s.trigger || !watch.Holds(ch.chain) || !c->ShapeStillIs(ch.desc)) return false;
+    ch.checkedPass = refreshPass;
+    ch.material = MaterialValues::Of(c->sharedMaterial.get());
+  }
+  return true;
+}
+
 void PhysicsWorld::Impl::Refresh() {
   ++refreshPass;
+  if (owner->structureDirty_ || layersChanged) settledValid = false;
   // A collider or body that joined or left may have taken a watched transform with it.
   if (owner->structureDirty_) watch.Reset();
-  else watch.Scan(refreshPass);
+  else if (!watch.Scan(refreshPass)) settledValid = false;
   owner->structureDirty_ = false;
   std::vector<Collider*> dirtyColliders;
+  // Settled colliders need only their own fields checked; when one of them changed (or they are
+  // not settled), every collider gets the full check.
+  const bool settledHold = settledValid && RefreshSettled();
   for (auto& [id, c] : colliders) {
+    if (settledHold) break;
     BodyProxy* p = c->proxy_;
     // The child that stood for c when it was last found up to date, if its transforms and the
     // bodies that could own it have not changed since: then only the shape fields need a look.
@@ -210,7 +227,15 @@ void PhysicsWorld::Impl::Refresh() {
       AddToWorld(p.get());
     }
   }
-  if (dirtyColliders.empty() && dirtyBodies.empty()) return;
+  if (dirtyColliders.empty() && dirtyBodies.empty()) {
+    if (!settledValid) {
+      // Every collider was found up to date, each with a proxy and a chain taken in this pass.
+      settled.clear();
+      for (auto& [id, c] : colliders) settled.push_back({c, &c->proxy_->children[c->child_], c->isTrigger});
+      settledValid = true;
+    }
+    return;
+  }
   std::unordered_map<const Collider*, Rigidbody*> owners;
   owners.reserve(colliders.size());
   for (auto& [id, c] : colliders) owners.emplace(c, FindOwner(c));
@@ -268,6 +293,7 @@ void PhysicsWorld::Impl::RemoveFromWorld(BodyProxy* p) {
 
 void PhysicsWorld::Impl::DestroyProxy(BodyProxy* p) {
   movingDirty = true;
+  settledValid = false;
   if (p->kind == BodyProxy::Kind::Body && p->rigidbody && p->rigidbody->proxy_ == p) {
     Rigidbody* rb = p->rigidbody;
     btRigidBody* b = p->body();
@@ -284,6 +310,7 @@ void PhysicsWorld::Impl::DestroyProxy(BodyProxy* p) {
 }
 
 void PhysicsWorld::Impl::BuildBody(Rigidbody* rb, const std::unordered_map<const Collider*, Rigidbody*>& owners) {
+  settledValid = false;
   auto proxy = std::make_unique<BodyProxy>();
   BodyProxy* p = proxy.get();
   p->kind = BodyProxy::Kind::Body;
@@ -412,6 +439,7 @@ void PhysicsWorld::Impl::AttachSingleShape(BodyProxy* p, Collider* c, ProxyChild
 }
 
 void PhysicsWorld::Impl::BuildStatic(Collider* c) {
+  settledValid = false;
   auto proxy = std::make_unique<BodyProxy>();
   BodyProxy* p = proxy.get();
   p->kind = BodyProxy::Kind::Static;
@@ -456,6 +484,7 @@ btTransform PhysicsWorld::Impl::TriggerPose(const BodyProxy& p) const {
 }
 
 void PhysicsWorld::Impl::BuildTrigger(Collider* c, Rigidbody* rb) {
+  settledValid = false;
   auto proxy = std::make_unique<BodyProxy>();
   BodyProxy* p = proxy.get();
   p->kind = BodyProxy::Kind::Trigger;

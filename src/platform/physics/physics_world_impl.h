@@ -51,6 +51,15 @@ struct PhysicsWorld::Impl {
   uint64_t bodiesEpoch = 0;  // counts changes of bodyOfObject (the owners colliders may find)
   uint64_t refreshPass = 0;  // counts Refresh calls; ReadTransforms always follows one
   TransformWatch watch;      // the transforms the colliders hang from, compared once per Refresh
+  // Every collider as the last Refresh that changed nothing found it, while no proxy has been built
+  // or destroyed and nothing joined or left since: then each needs only its own fields checked.
+  struct SettledCollider {
+    Collider* collider;
+    ProxyChild* child;
+    bool trigger;
+  };
+  std::vector<SettledCollider> settled;
+  bool settledValid = false;
   uint64_t stampCount = 0;   // names the stamps taken (from 1)
   std::vector<std::unique_ptr<BodyProxy>> proxies;  // in build order
   std::set<uint64_t> dirtyBodies;
@@ -64,6 +73,7 @@ struct PhysicsWorld::Impl {
   // Structure.
   Rigidbody* FindOwner(const Collider* c) const;
   void Refresh();
+  bool RefreshSettled();
   bool ChildUpToDate(const BodyProxy& p, const Collider& c, Rigidbody* owner) const;
   void BuildBody(Rigidbody* rb, const std::unordered_map<const Collider*, Rigidbody*>& owners);
   void BuildStatic(Collider* c);
