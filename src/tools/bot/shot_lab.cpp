@@ -81,6 +81,9 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game) 
   Engine& s = *scratch_;
   s.MakeCurrent();
   s.AddSystem<PhysicsWorld>();
+  // Trials use the game's own physics settings.
+  if (auto* gameWorld = game.GetSystem<PhysicsWorld>()) s.GetSystem<PhysicsWorld>()->settings() = gameWorld->settings();
+  exactSubsteps_ = s.GetSystem<PhysicsWorld>()->settings().substeps;
   // The course comes the way the level got it: the game's template of that name, or the file.
   std::string name = "Track_" + std::to_string(level);
   if (auto it = game.templates.find(name); it != game.templates.end()) s.templates[name] = it->second;
@@ -127,6 +130,12 @@ ShotLab::ShotLab(Engine& game, GameObject* gameCourse, int level) : game_(game) 
   for (BreakingGlass* g : s.FindObjectsOfType<BreakingGlass>(true))
     if (g->WholeGlass) panes_.push_back(g->WholeGlass.get());
   mirror_ = CourseMirror(gameCourse, course_);
+}
+
+void ShotLab::SetRough(bool rough) {
+  rough_ = rough;
+  if (!scratch_) return;
+  if (auto* world = scratch_->GetSystem<PhysicsWorld>()) world->settings().substeps = rough ? 1 : exactSubsteps_;
 }
 
 ShotLab::~ShotLab() {
@@ -216,6 +225,9 @@ void ShotLab::RunOn(const Vector3& at, int frames) {
   if (!ready() || frames <= 0) return;
   CurrentEngine guard(*scratch_);
   Engine& s = *scratch_;
+  // The course's own run-on is what every trial starts from: always exact.
+  const bool wasRough = rough_;
+  SetRough(false);
   mirror_.Apply(s);
   ResetBall(at);
   for (int i = 0; i < frames; ++i) {
@@ -223,6 +235,7 @@ void ShotLab::RunOn(const Vector3& at, int frames) {
     ++frames_;
   }
   base_ = KeepScratchState();
+  SetRough(wasRough);
 }
 
 std::shared_ptr<CourseMirror> ShotLab::KeepScratchState() {

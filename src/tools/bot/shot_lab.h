@@ -88,6 +88,10 @@ class ShotLab {
   float fallHeight() const { return fallHeight_; }
   // The walkthrough path of the scratch course (null when the course has none).
   qf::Spline* path() const;
+  // Rough trials (for ranking shots) run one physics substep per fixed step instead of the game's
+  // own: about a third of the cost, and a little off. A shot to be played is always tried exactly.
+  void SetRough(bool rough);
+  bool rough() const { return rough_; }
   int trials() const { return trials_; }
   // Frames simulated in trials so far.
   long long frames() const { return frames_; }
@@ -116,6 +120,8 @@ class ShotLab {
   qf::Bounds cup_;
   float fallHeight_ = -3.0f;
   std::string error_;
+  int exactSubsteps_ = 5;  // the game's substeps per fixed step
+  bool rough_ = false;
   int trials_ = 0;
   long long frames_ = 0;
   bool changed_ = false;

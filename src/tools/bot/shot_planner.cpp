@@ -164,27 +164,29 @@ struct ShotPlanner::Search {
     return s;
   }
 
-  // Successive halving: short trials for all, longer ones for the best third, and full trials
-  // for the last few. A short trial that already ended (rest, fall, cup) is final.
+  // Successive halving: short rough trials for all, longer rough ones for the best third, and
+  // exact full trials for the last few. A rough trial is only a ranking: one that drops in the
+  // cup is tried exactly at once, one that comes to rest stays in the running.
   void Halve(std::vector<PlannedShot> cands, size_t finalists = 3) {
+    ShotLab& lab = planner.lab_;
     for (float horizon : kShortHorizons) {
       if (cands.size() <= finalists) break;
       for (PlannedShot& c : cands) {
+        lab.SetRough(true);
         c.expected = Run(c.yaw, c.power, horizon);
+        lab.SetRough(false);
         c.score = planner.Score(c.expected, from);
-        if (c.expected.end == TrialResult::End::Rest || c.expected.end == TrialResult::End::Holed) {
-          // Ended within the horizon: this is its whole trial.
-          c.score += planner.Penalty(from, c.yaw, c.power);
-          if (c.score < best.score) best = c;
+        if (c.expected.end == TrialResult::End::Holed) {
+          Full(c.yaw, c.power);
           if (holed()) return;
         }
       }
       std::stable_sort(cands.begin(), cands.end(), [](const PlannedShot& a, const PlannedShot& b) { return a.score < b.score; });
       size_t keep = std::max(finalists, (cands.size() + 2) / 3);
-      // Those that already ended are settled; the rest run on.
       std::vector<PlannedShot> next;
       for (size_t i = 0; i < cands.size() && next.size() < keep; ++i)
-        if (cands[i].expected.end == TrialResult::End::Timeout) next.push_back(cands[i]);
+        if (cands[i].expected.end == TrialResult::End::Timeout || cands[i].expected.end == TrialResult::End::Rest)
+          next.push_back(cands[i]);
       cands.swap(next);
     }
     for (const PlannedShot& c : cands) {

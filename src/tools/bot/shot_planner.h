@@ -1,8 +1,9 @@
 // ShotPlanner: chooses the next shot for the course bot, from the moment the ShotLab captured.
 // Candidate aims point at the hole and at points of the course's walkthrough path ahead of the
 // ball; candidate powers span the slider. The search is kept cheap around one exact check:
-// - successive halving: every candidate first runs a short trial, judged by where its ball is
-//   heading; only the most promising third runs on, and only the last few run to the end;
+// - successive halving: every candidate first runs a short rough trial (one physics substep per
+//   fixed step, a third of the cost), judged by where its ball is heading; only the most
+//   promising third runs on, and only the last few run to the end, exactly;
 // - a trial stops as soon as it can no longer beat the best full shot found (its ball is too
 //   slow to get further than that shot's ball did), or the moment it falls;
 // - a line search on power (and a small one on aim) refines the best aim instead of a grid.

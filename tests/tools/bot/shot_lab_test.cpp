@@ -13,6 +13,7 @@
 #include "scenes/scenes.h"
 #include "tools/bot/course_mirror.h"
 #include "tools/bot/course_run.h"
+#include "tools/bot/shot_lab.h"
 
 namespace game {
 namespace {
@@ -90,6 +91,47 @@ TEST(ShotLab, PlayedShotsEndWhereTheirTrialsSaid) {
       EXPECT_FALSE(s.holed);
       EXPECT_LT(Vec3::Distance(s.rest, s.expectedRest), 0.1f);
     }
+  }
+}
+
+GameObject* FindNamed(Transform* t, const std::string& name) {
+  if (t->gameObject()->name() == name) return t->gameObject();
+  for (Transform* c : t->children())
+    if (GameObject* g = FindNamed(c, name)) return g;
+  return nullptr;
+}
+
+// Rough trials rank shots; the trial of a shot to be played must be exact whatever ran before
+// it. On a course with moving platforms (27) and a static one (10): an exact trial after rough
+// ones ends bit for bit where the same exact trial did first, and the rough trial is a
+// different simulation.
+TEST(ShotLab, RoughTrialsLeaveExactTrialsUnchanged) {
+  PlayerPrefs::UseMemoryStore();  // the bot plays in a memory store, as it does in the game
+  for (int level : {27, 10}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    LoadedCourse game(level);
+    ASSERT_TRUE(game.course);
+    game.engine.RunFrames(30);
+    GameObject* tee = FindNamed(game.course->transform(), PieceObjects::StartPosition);
+    ASSERT_TRUE(tee);
+    const Vector3 from = tee->transform()->position() + Vec3::Up() * 0.2f;
+    ShotLab lab(game.engine, game.course, level);
+    ASSERT_TRUE(lab.ready()) << lab.error();
+    lab.Capture(nullptr);
+    lab.RunOn(from, 0);
+    StrikeModel strike;
+    TrialLimits limits;
+    limits.maxSeconds = 3.0f;
+    const TrialResult first = lab.Try(from, 10.0f, 0.6f, strike, 0, limits);
+    lab.SetRough(true);
+    const TrialResult rough = lab.Try(from, 10.0f, 0.6f, strike, 0, limits);
+    lab.Try(from, -25.0f, 1.0f, strike, 0, limits);
+    lab.SetRough(false);
+    const TrialResult again = lab.Try(from, 10.0f, 0.6f, strike, 0, limits);
+    EXPECT_EQ(again.end, first.end);
+    EXPECT_EQ(again.restPosition, first.restPosition);
+    EXPECT_EQ(again.velocity, first.velocity);
+    EXPECT_NE(rough.restPosition, first.restPosition);
   }
 }
 
