@@ -21,9 +21,9 @@ done
 wait
 printf '%-6s %8s %14s %22s\n' level strikes "Minstr/strike" "rough frames/strike"
 for l in "${levels[@]}"; do
-  strikes=$(grep -o 'strikes=[0-9]*' "$work/$l.txt" | head -1 | cut -d= -f2)
-  rough=$(grep -o 'rough_frames_per_strike=[0-9.k]*' "$work/$l.txt" | head -1 | cut -d= -f2)
-  plan=$(callgrind_annotate --inclusive=yes "$work/$l.out" 2>/dev/null | grep -m1 'ShotPlanner::Plan(' | awk '{gsub(",", "", $1); print $1}')
+  strikes=$(grep -o ' strikes=[0-9]*' "$work/$l.txt" | awk -F= 'NR == 1 {print $2}' || true)
+  rough=$(grep -o 'rough_frames_per_strike=[0-9.k]*' "$work/$l.txt" | awk -F= 'NR == 1 {print $2}' || true)
+  plan=$( (callgrind_annotate --inclusive=yes "$work/$l.out" 2>/dev/null || true) | awk '/ShotPlanner::Plan\(/ && !n {gsub(",", "", $1); print $1; n = 1}')
   if [ -z "$strikes" ] || [ -z "$plan" ] || [ "$strikes" -eq 0 ]; then
     echo "level $l: no figure (see the bench output below)"; tail -5 "$work/$l.txt"; continue
   fi
