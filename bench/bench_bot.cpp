@@ -24,7 +24,7 @@ void BM_BotStrike(benchmark::State& state) {
   game::CourseRunOptions o;
   o.level = static_cast<int>(state.range(0));
   o.registerScenes = game::RegisterScenes;
-  double strikes = 0, frames = 0, cpu = 0, rolled = 0, holed = 0;
+  double strikes = 0, frames = 0, rough = 0, cpu = 0, rolled = 0, holed = 0;
   for (auto _ : state) {
     game::CourseRunResult r = game::RunCourseBot(o);
     if (!r.error.empty()) {
@@ -33,6 +33,7 @@ void BM_BotStrike(benchmark::State& state) {
     }
     strikes += r.report.strikes;
     frames += static_cast<double>(r.report.planFrames);
+    rough += static_cast<double>(r.report.planRoughFrames);
     cpu += r.report.planCpuSeconds;
     rolled += static_cast<double>(r.report.rollFrames);
     holed += r.report.holed ? 1 : 0;
@@ -41,6 +42,8 @@ void BM_BotStrike(benchmark::State& state) {
   state.counters["strikes"] = strikes / n;
   state.counters["holed"] = holed / n;
   state.counters["sim_frames_per_strike"] = strikes > 0 ? frames / strikes : 0;
+  // Of those, the rough ranking trials' frames (one physics substep per fixed step).
+  state.counters["rough_frames_per_strike"] = strikes > 0 ? rough / strikes : 0;
   state.counters["plan_cpu_ms_per_strike"] = strikes > 0 ? 1000.0 * cpu / strikes : 0;
   // What one simulated frame of the scratch world costs (CPU of the planning per trial frame).
   state.counters["plan_cpu_us_per_sim_frame"] = frames > 0 ? 1e6 * cpu / frames : 0;

@@ -319,6 +319,7 @@ bool Course_Bot::RealTime() const {
 void Course_Bot::TakePlan(PlannedShot shot) {
   report_.planCpuSeconds += workerCpu_;
   report_.planFrames = lab_->frames();
+  report_.planRoughFrames = lab_->roughFrames();
   expectedEnd_ = shot.expected.end;
   expectedRest_ = shot.expected.restPosition;
   yaw_ = shot.yaw;

@@ -36,6 +36,7 @@ class Course_Bot : public qf::Component {
     // What planning cost: frames simulated in trials, CPU seconds spent choosing shots, and the
     // game frames the played shots rolled for.
     long long planFrames = 0;
+    long long planRoughFrames = 0;  // of which rough (ranking) frames, a third of the cost each
     double planCpuSeconds = 0.0;
     long long rollFrames = 0;
     // Each shot played: what its trial said and where the ball really stopped (for a holed

@@ -275,6 +275,7 @@ TrialResult ShotLab::Try(const Vector3& from, float yawDegrees, float power, con
   while (n < maxFrames) {
     s.Frame(frame);
     ++frames_;
+    if (rough_) ++roughFrames_;
     ++n;
     Vector3 p = ball_->transform()->position();
     r.restPosition = p;

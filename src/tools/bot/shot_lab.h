@@ -95,6 +95,8 @@ class ShotLab {
   int trials() const { return trials_; }
   // Frames simulated in trials so far.
   long long frames() const { return frames_; }
+  // Of those, frames simulated in rough trials.
+  long long roughFrames() const { return roughFrames_; }
 
  private:
   struct BallRules {
@@ -124,6 +126,7 @@ class ShotLab {
   bool rough_ = false;
   int trials_ = 0;
   long long frames_ = 0;
+  long long roughFrames_ = 0;
   bool changed_ = false;
 };
 

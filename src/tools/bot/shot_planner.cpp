@@ -135,11 +135,23 @@ struct ShotPlanner::Search {
     return planner.lab_.Try(from, yaw, power, strike, lead, limits, start);
   }
 
-  // A trial to its end; it becomes the best when it beats it.
+  std::vector<PlannedShot> tried;  // every full trial of this search, for the repeats
+
+  // A trial to its end; it becomes the best when it beats it. The same shot asked for again (a
+  // refinement step clamped to full power, a move the fan already ran) gives what it gave: the
+  // course and the ball start the same, so the trial would too.
   PlannedShot Full(float yaw, float power) {
+    const float clamped = Mathf::Clamp(power, 0.06f, 1.0f);
+    for (const PlannedShot& t : tried)
+      if (t.yaw == yaw && t.power == clamped) return t;
+    tried.push_back(FullTrial(yaw, clamped));
+    return tried.back();
+  }
+
+  PlannedShot FullTrial(float yaw, float power) {
     PlannedShot s;
     s.yaw = yaw;
-    s.power = Mathf::Clamp(power, 0.06f, 1.0f);
+    s.power = power;
     s.expected = Run(yaw, s.power, 14.0f);
     s.score = planner.Score(s.expected, from);
     // A ball still rolling after the whole trial is no shot to count on.
