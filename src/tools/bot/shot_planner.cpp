@@ -138,12 +138,13 @@ struct ShotPlanner::Search {
   std::vector<PlannedShot> tried;  // every full trial of this search, for the repeats
 
   // A trial to its end; it becomes the best when it beats it. The same shot asked for again (a
-  // refinement step clamped to full power, a move the fan already ran) gives what it gave: the
-  // course and the ball start the same, so the trial would too.
+  // refinement step clamped to full power, a step back to where the last one started, a move the
+  // fan already ran) gives what it gave: the course and the ball start the same, so the trial
+  // would too. A step there and back may miss its start by a rounding: that counts as the same.
   PlannedShot Full(float yaw, float power) {
     const float clamped = Mathf::Clamp(power, 0.06f, 1.0f);
     for (const PlannedShot& t : tried)
-      if (t.yaw == yaw && t.power == clamped) return t;
+      if (std::fabs(t.yaw - yaw) < 1e-3f && std::fabs(t.power - clamped) < 1e-5f) return t;
     tried.push_back(FullTrial(yaw, clamped));
     return tried.back();
   }
@@ -214,7 +215,11 @@ struct ShotPlanner::Search {
       PlannedShot centre = best;
       Full(centre.yaw, centre.power + step);
       if (holed()) return;
-      if (best.power == centre.power) Full(centre.yaw, centre.power - step);
+      if (best.power != centre.power) continue;
+      Full(centre.yaw, centre.power - step);
+      // Full power is best and less is worse: the ball wants all the slider gives, and halving
+      // the step would only try the same slope again.
+      if (centre.power >= 1.0f && best.power == centre.power) break;
     }
     for (float dy : {2.0f, -2.0f, 0.8f, -0.8f}) {
       if (holed()) return;
@@ -276,7 +281,7 @@ PlannedShot ShotPlanner::Plan(const Vector3& ball, const StrikeModel& strike, in
         std::vector<float> aims = Aims(at);
         if (aims.size() > 3) aims.resize(3);
         Search next{*this, at, strike, 0, after.get(), 1, {}};
-        next.Halve(grid(aims, {0.35f, 0.7f, 1.0f}), 2);
+        next.Halve(grid(aims, {0.35f, 0.7f, 1.0f}), 1);
         float two = next.best.score + Penalty(ball, move.yaw, move.power);
         if (two < pick.score) {
           pick = move;
