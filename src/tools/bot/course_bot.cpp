@@ -300,7 +300,10 @@ void Course_Bot::LateUpdate() {
   strikeFrame_ = Time::frameCount() + lead_;
   from_ = from;
   late_ = false;
-  plan_ = std::async(std::launch::async, [this, from, strike = StrikeModel::Of(*ic), lead = lead_] {
+  // A game that waits for the choice anyway runs it in its own thread when it asks for it: a
+  // fresh worker for each shot measured 10-30 % more CPU for the same instructions.
+  const auto launch = waitForPlan_ ? std::launch::deferred : std::launch::async;
+  plan_ = std::async(launch, [this, from, strike = StrikeModel::Of(*ic), lead = lead_] {
     double cpu0 = ThreadCpuSeconds();
     PlannedShot shot = planner_->Plan(from, strike, lead);
     workerCpu_ = ThreadCpuSeconds() - cpu0;
