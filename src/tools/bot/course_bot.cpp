@@ -300,8 +300,8 @@ void Course_Bot::LateUpdate() {
   strikeFrame_ = Time::frameCount() + lead_;
   from_ = from;
   late_ = false;
-  // A game that waits for the choice anyway runs it in its own thread when it asks for it: a
-  // fresh worker for each shot measured 10-30 % more CPU for the same instructions.
+  // A game that waits for the choice anyway makes it on its own thread, in the frame that asks
+  // for it: a fresh worker for each shot measured 10-30 % more CPU for the same instructions.
   const auto launch = waitForPlan_ ? std::launch::deferred : std::launch::async;
   plan_ = std::async(launch, [this, from, strike = StrikeModel::Of(*ic), lead = lead_] {
     double cpu0 = ThreadCpuSeconds();

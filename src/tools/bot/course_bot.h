@@ -72,8 +72,8 @@ class Course_Bot : public qf::Component {
   // Shots are chosen on a worker thread. When the game runs in real time (a window) it plays on
   // meanwhile and the strike comes PlanAheadFrames frames after the moment the choice started
   // from; a choice not ready by then is made again further ahead, so no frame waits for it. When
-  // frames run faster than real time (headless checks) the game waits for the choice, made in
-  // its own thread, so a course plays the same on any machine. PlanInFrame makes a real-time
+  // frames run faster than real time (headless checks) the game waits for the choice, made on
+  // the game's thread, so a course plays the same on any machine. PlanInFrame makes a real-time
   // game wait too.
   int PlanAheadFrames = 30;
   bool PlanInFrame = false;
