@@ -16,11 +16,8 @@ using namespace qf;
 namespace {
 // Depth-first search by name under root (inactive objects included).
 GameObject* FindUnder(Transform* root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->gameObject()->name() == name) return root->gameObject();
-  for (Transform* c : root->children())
-    if (GameObject* g = FindUnder(c, name)) return g;
-  return nullptr;
+  Transform* t = root ? root->FindInTree(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
 }
 }  // namespace
 

@@ -144,7 +144,7 @@ TEST(StartAndEndWiring, StartBlockAndEndAnchor) {
   RegisterPieceTemplates();
   qf::GameObject* start = qf::Instantiate(qf::Resources::Load(Pieces::Start));
   start->SetName("_Track_Start");
-  qf::Transform* sp = FindInHierarchy(start->transform(), "startposition");
+  qf::Transform* sp = start->transform()->FindInTree("startposition");
   ASSERT_NE(sp, nullptr);
   qf::GameObject* nest = qf::GameObject::Create("Tee_Group", start->transform());
   sp->SetParent(nest->transform(), true);

@@ -6,18 +6,10 @@
 
 namespace game {
 
-qf::Transform* FindInHierarchy(qf::Transform* root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->gameObject()->name() == name) return root;
-  for (qf::Transform* c : root->children())
-    if (auto* t = FindInHierarchy(c, name)) return t;
-  return nullptr;
-}
-
 void AssignStartBlock::OnEnable() { Run(); }
 
 void AssignStartBlock::Run() {
-  qf::Transform* sp = FindInHierarchy(transform(), PieceObjects::StartPosition);
+  qf::Transform* sp = transform()->FindInTree(PieceObjects::StartPosition);
   if (!sp) {
     qf::GameObject* go = qf::GameObject::Find(PieceObjects::StartPosition);
     sp = go ? go->transform() : nullptr;
@@ -49,7 +41,7 @@ void AssignStartBlock::Run() {
 
 void Assign_End::OnEnable() {
   // The piece's own "End" (a scene-wide search would wire every piece to the first piece's end).
-  qf::Transform* end = FindInHierarchy(transform(), PieceObjects::EndAnchor);
+  qf::Transform* end = transform()->FindInTree(PieceObjects::EndAnchor);
   if (auto* ends = GetComponent<My_Ends>(); ends && end) {
     if (ends->Ends.empty()) ends->Ends.emplace_back();
     ends->Ends[0] = end;

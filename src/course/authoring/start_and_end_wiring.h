@@ -25,7 +25,4 @@ class Assign_End : public qf::Component {
   void OnEnable() override;
 };
 
-// The first object named `name` in the hierarchy under `root` (root included), or nullptr.
-qf::Transform* FindInHierarchy(qf::Transform* root, const std::string& name);
-
 }  // namespace game

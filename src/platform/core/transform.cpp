@@ -14,6 +14,13 @@ Transform* Transform::root() {
   return t;
 }
 
+Transform* Transform::FindInTree(const std::string& name) const {
+  if (gameObject()->name() == name) return const_cast<Transform*>(this);
+  for (Transform* c : children_)
+    if (Transform* t = c->FindInTree(name)) return t;
+  return nullptr;
+}
+
 Transform* Transform::Find(const std::string& path) const {
   const Transform* cur = this;
   size_t start = 0;

@@ -26,6 +26,9 @@ class Transform final : public Component {
   Transform* root();
   // Direct child by name, or a path "a/b/c" of children.
   Transform* Find(const std::string& path) const;
+  // This transform or the first below it, depth first, whose object has the name (inactive ones
+  // included), or null.
+  Transform* FindInTree(const std::string& name) const;
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);
   void SetAsLastSibling();

@@ -37,11 +37,8 @@ class CurrentEngine {
 };
 
 GameObject* FindUnder(Transform* root, const std::string& name) {
-  if (!root) return nullptr;
-  if (root->gameObject()->name() == name) return root->gameObject();
-  for (Transform* c : root->children())
-    if (GameObject* g = FindUnder(c, name)) return g;
-  return nullptr;
+  Transform* t = root ? root->FindInTree(name) : nullptr;
+  return t ? t->gameObject() : nullptr;
 }
 
 // Drops every component the physics-only world does not keep, in the whole tree.

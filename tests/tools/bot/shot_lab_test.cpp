@@ -94,13 +94,6 @@ TEST(ShotLab, PlayedShotsEndWhereTheirTrialsSaid) {
   }
 }
 
-GameObject* FindNamed(Transform* t, const std::string& name) {
-  if (t->gameObject()->name() == name) return t->gameObject();
-  for (Transform* c : t->children())
-    if (GameObject* g = FindNamed(c, name)) return g;
-  return nullptr;
-}
-
 // Rough trials rank shots; the trial of a shot to be played must be exact whatever ran before
 // it. On a course with moving platforms (27) and a static one (10): an exact trial after rough
 // ones ends bit for bit where the same exact trial did first, and the rough trial is a
@@ -112,9 +105,9 @@ TEST(ShotLab, RoughTrialsLeaveExactTrialsUnchanged) {
     LoadedCourse game(level);
     ASSERT_TRUE(game.course);
     game.engine.RunFrames(30);
-    GameObject* tee = FindNamed(game.course->transform(), PieceObjects::StartPosition);
+    Transform* tee = game.course->transform()->FindInTree(PieceObjects::StartPosition);
     ASSERT_TRUE(tee);
-    const Vector3 from = tee->transform()->position() + Vec3::Up() * 0.2f;
+    const Vector3 from = tee->position() + Vec3::Up() * 0.2f;
     ShotLab lab(game.engine, game.course, level);
     ASSERT_TRUE(lab.ready()) << lab.error();
     lab.Capture(nullptr);
